@@ -1,0 +1,56 @@
+// The one door between the console and the outside world: terminal, clock, speaker.
+// The real program installs the terminal backend; tests install a scripted terminal
+// with a virtual clock and a recording speaker. Nothing above platform/ sees this.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zentrix {
+
+struct TerminalSize {
+    int cols = 80;
+    int rows = 25;
+};
+
+// Things that happen to the terminal outside its input stream.
+enum BackendEvent : unsigned {
+    kEventResized = 1u << 0,  // the window changed size: lay out and repaint
+    kEventResumed = 1u << 1,  // the program was stopped and continued: repaint everything
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Terminal output: the bytes go out in one write where possible.
+    virtual void Write(std::string_view bytes) = 0;
+    // Terminal input: copies whatever is waiting (at most capacity bytes); never blocks.
+    virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+    // Blocks until input or an event may be ready, or timeoutMs passes (< 0: no limit).
+    // Returns true when something may be ready.
+    virtual bool WaitForInput(double timeoutMs) = 0;
+    virtual TerminalSize Size() = 0;
+    // The BackendEvent bits that happened since the last call.
+    virtual unsigned TakeEvents() = 0;
+    // Whether mouse reports can be had (an xterm-style terminal, or gpm on the Linux console).
+    virtual bool HasMouse() = 0;
+    // The bytes that put the terminal into the program's modes and take it out again.
+    // The backend writes `leave` itself whenever the program ends or is stopped, from
+    // signal handlers too, and `enter` when it continues.
+    virtual void SetModeSequences(std::string enter, std::string leave) = 0;
+
+    // Monotonic clock, in seconds.
+    virtual double Now() = 0;
+    // Waits ms milliseconds (a virtual clock just advances).
+    virtual void SleepFor(double ms) = 0;
+
+    // The emulated speaker: a square wave of hz hertz sounds from now on; 0 is silence.
+    virtual void Speaker(double hz) = 0;
+
+    // Ends the program after the console's own exit work (tests throw instead).
+    [[noreturn]] virtual void Exit(int code) = 0;
+};
+
+}  // namespace zentrix

@@ -1,0 +1,81 @@
+// A scripted terminal with a virtual clock and a recording speaker, for unit tests.
+// Time only moves when the program waits, so long waits cost a test nothing.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace zentrix::testing {
+
+// Thrown when the program waits for input with nothing left in the script.
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("the input script has ended") {}
+};
+// Thrown by Exit, so a test can see the exit code.
+struct ProgramExited {
+    int code;
+};
+
+class FakeBackend : public Backend {
+public:
+    struct Tone {
+        double at;  // virtual seconds
+        double hz;
+    };
+
+    // Input that arrives `atMs` milliseconds after the start (virtual time).
+    void Send(std::string bytes, double atMs);
+    // Input that arrives now.
+    void Send(std::string bytes) { Send(std::move(bytes), now_ * 1000.0); }
+
+    // Everything written to the terminal so far; TakeOutput also forgets it.
+    const std::string& Output() const { return output_; }
+    std::string TakeOutput();
+
+    void SetSize(TerminalSize size);  // also raises kEventResized
+    void RaiseEvents(unsigned events) { events_ |= events; }
+    void SetHasMouse(bool has) { hasMouse_ = has; }
+
+    const std::vector<Tone>& Tones() const { return tones_; }
+    const std::string& EnterSequence() const { return enter_; }
+    const std::string& LeaveSequence() const { return leave_; }
+    double NowMs() const { return now_ * 1000.0; }
+    // How often the program blocked waiting for input (idle waits).
+    int Waits() const { return waits_; }
+
+    void Write(std::string_view bytes) override;
+    std::size_t Read(char* buffer, std::size_t capacity) override;
+    bool WaitForInput(double timeoutMs) override;
+    TerminalSize Size() override { return size_; }
+    unsigned TakeEvents() override;
+    bool HasMouse() override { return hasMouse_; }
+    void SetModeSequences(std::string enter, std::string leave) override;
+    double Now() override { return now_; }
+    void SleepFor(double ms) override;
+    void Speaker(double hz) override;
+    [[noreturn]] void Exit(int code) override;
+
+private:
+    struct Arrival {
+        double at;
+        std::string bytes;
+    };
+    void Deliver();  // moves arrivals that are due into the readable buffer
+
+    double now_ = 0.0;
+    std::deque<Arrival> script_;
+    std::string readable_;
+    std::string output_;
+    TerminalSize size_{80, 25};
+    unsigned events_ = 0;
+    bool hasMouse_ = true;
+    std::vector<Tone> tones_;
+    std::string enter_, leave_;
+    int waits_ = 0;
+};
+
+}  // namespace zentrix::testing
