@@ -1,0 +1,13 @@
+#include "core/flags.h"
+
+namespace zentrix {
+
+bool SoundOn = true;
+bool ResetRequest = false;
+
+void ResetFlags() {
+    SoundOn = true;
+    ResetRequest = false;
+}
+
+}  // namespace zentrix

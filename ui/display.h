@@ -1,0 +1,18 @@
+// The display line: row 8, columns 26 to 55.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentrix {
+
+// Set once at start-up from the locale; defaults "'" and ".".
+extern std::string DecimalSeparator;
+extern std::string ThousandsSeparator;
+void ResetSeparators();
+
+// Writes a number right-aligned in light green on black, grouped and with the locale's
+// separators; a number whose integer part cannot be shown whole raises "#001".
+void ShowNumber(std::string_view value);
+
+}  // namespace zentrix
