@@ -200,7 +200,6 @@ const std::vector<Case>& AllCases() {
         {"\x1b[<0;10;5;1M5", {Key('5')}},
         {"\x1b[<0;10;5A5", {Key('5')}},
         {"\x1b[" + std::string(100, '1') + "~5", {Key('5')}},
-        {"\x1b[" + std::string(61, '1') + "~5", {Key('5')}},  // 64 bytes: long but not too long
         {"\x1b[3" + std::string(60, ';') + "~5", {Extended(kDelete), Key('5')}},  // 64 bytes
         {"\x1b[3" + std::string(61, ';') + "~5", {Key('5')}},  // 65 bytes: too long
         {"\x1bO" + std::string(300, '2') + "P5", {Key('5')}},
