@@ -52,6 +52,7 @@ TEST(StopAndContinue, StopRestoresTheTerminalAndContinueRepaintsEverything) {
 
     // Forget what the alternate screen showed, so only a full repaint can bring it back.
     screen.Feed("\x1b[?1049h\x1b[0m\x1b[2J\x1b[?1049l");
+    std::size_t resumedAt = zentrix.BytesReceived();
     zentrix.Signal(SIGCONT);
     EXPECT_TRUE(zentrix.WaitFor([](const VtermScreen& s) {
         return s.AltScreen() && Display(s) == "42" && TextAt(s, 5, 22, 1) == "╔" &&
@@ -61,6 +62,17 @@ TEST(StopAndContinue, StopRestoresTheTerminalAndContinueRepaintsEverything) {
     EXPECT_FALSE(screen.CursorVisible());
     EXPECT_NE(screen.MouseMode(), 0);
     EXPECT_FALSE(zentrix.Termios().c_lflag & (ICANON | ECHO)) << "raw mode not taken again";
+    // Entering the alternate screen a second time while on it saves the alternate screen's
+    // cursor (hidden) as the one to restore at exit, in terminals that keep visibility with
+    // the saved cursor.
+    zentrix.WaitQuiet();
+    std::string resumed = zentrix.Output().substr(resumedAt);
+    std::size_t entries = 0;
+    for (std::size_t at = resumed.find("\x1b[?1049h"); at != std::string::npos;
+         at = resumed.find("\x1b[?1049h", at + 1)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "the alternate screen entered more than once on SIGCONT";
 
     // Still working, and still ends cleanly.
     zentrix.Type("+1=");
