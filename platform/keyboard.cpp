@@ -38,7 +38,7 @@ void Decode(bool escapeExpired) {
 bool EscapeDelayOver() {
     InputState& in = Input();
     return !in.pending.empty() &&
-           Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds;
+           Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds - 1e-9;
 }
 
 // How long an idle PollKey may block: until a pending Escape becomes a key, or for ever.
