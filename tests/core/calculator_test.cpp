@@ -261,21 +261,32 @@ TEST_F(CalculatorKeys, ErrorsShowTheirMessageInRedAndRequestAReset) {
     }
 }
 
-TEST_F(CalculatorKeys, RefusedOperationKeepsTheAccumulatorShown) {
-    Fresh();
-    Keys("8/0=");
-    EXPECT_EQ(Shown(), "8");
-    EXPECT_EQ(Accumulator, "8");
-    EXPECT_EQ(EntryValue, "0");
-    EXPECT_EQ(PendingOp, "");
-}
-
-TEST_F(CalculatorKeys, DisplayOverflowLeavesTheMessageStanding) {
-    Fresh();
-    Keys("24!");
-    const DisplayCells cells = ReadDisplayCells();
-    EXPECT_EQ(cells.text, RightAligned(kTooBig));
-    EXPECT_EQ(cells.attribute, kRed);
+// What stays after an error: a refused operation leaves the accumulator as it was and
+// shows it again; a computed value the display cannot take leaves the message standing.
+TEST_F(CalculatorKeys, WhatTheLineShowsAfterAnError) {
+    struct AfterCase {
+        const char* keys;
+        std::string line;
+        int attribute;
+    };
+    const AfterCase kCases[] = {
+        {"8/0=", RightAligned("8"), kLightGreen},
+        {"10^31=", RightAligned("10"), kLightGreen},  // refused before it is computed
+        {"30!", RightAligned("30"), kLightGreen},
+        {"7.5:2=", RightAligned("7.5"), kLightGreen},
+        {"2\\^0.5=", RightAligned("-2"), kLightGreen},
+        {"10^30=", RightAligned(kTooBig), kRed},  // computed, then refused by the display
+        {"24!", RightAligned(kTooBig), kRed},
+    };
+    for (const AfterCase& c : kCases) {
+        Fresh();
+        Keys(c.keys);
+        const DisplayCells cells = ReadDisplayCells();
+        EXPECT_EQ(cells.text, c.line) << "keys " << c.keys;
+        EXPECT_EQ(cells.attribute, c.attribute) << "keys " << c.keys;
+        EXPECT_EQ(EntryValue, "0") << "keys " << c.keys;
+        EXPECT_EQ(PendingOp, "") << "keys " << c.keys;
+    }
 }
 
 TEST_F(CalculatorKeys, RepeatedSquaresOfATinyValueEndInZero) {
