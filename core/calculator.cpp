@@ -39,9 +39,8 @@ bool IsInteger(std::string_view value) {
 }
 
 // Editing can leave an entry without any digit (a lone "-", or the empty text after a
-// sign change of that "-"). It is shown as typed, but as a value it is 0: the engine
-// would read the empty text as not-a-number, and the registers must only ever hold
-// numbers.
+// sign change of that "-"). It is shown as typed, but wherever it is used as a value it
+// is 0, so that the registers and the engine only ever see numbers.
 std::string EntryAsNumber() {
     if (EntryValue.find_first_of("0123456789") == std::string::npos) return "0";
     return EntryValue;
@@ -51,7 +50,7 @@ std::string EntryAsNumber() {
 // Values beyond the range of a double only matter by their side of the limit.
 double ReadDouble(std::string_view text) {
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
     if (error != std::errc::result_out_of_range) return value;
     const bool negative = !text.empty() && text.front() == '-';
     const bool belowOne = text.substr(negative ? 1 : 0).starts_with("0");
