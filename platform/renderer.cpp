@@ -187,6 +187,7 @@ std::string RenderFrame(const ScreenView& view, RendererState& state, const Term
     std::string out;
     const Page& page = *view.page;
     bool full = !state.valid || !SameSize(state.size, size);
+    bool changed = full || page != state.shown;
     if (full) {
         out.reserve(kFullFrameReserve);
         out += kResetAndClear;
@@ -195,12 +196,12 @@ std::string RenderFrame(const ScreenView& view, RendererState& state, const Term
         state.attr = -1;
         state.row = state.col = -1;
         state.cursorShown = -1;  // the terminal may have been reset behind our back
-    } else if (page != state.shown) {
+    } else if (changed) {
         out.reserve(kUpdateReserve);
     }
 
     Frame frame{page, state, traits, size, OriginFor(size), out};
-    if (full || page != state.shown) {
+    if (changed) {
         for (int row = 0; row < kScreenRows; ++row) {
             for (int col = 0; col < kScreenCols; ++col) {
                 Cell& shown = state.shown[row * kScreenCols + col];
