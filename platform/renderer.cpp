@@ -221,8 +221,9 @@ std::string EnterModesSequence(const TerminalTraits& traits, bool mouse) {
     if (!traits.linuxConsole) out += "\x1b[?1049h";
     out += kHideCursor;
     // Button presses, motion with or without a button, in the SGR form that has no limit on
-    // the column.
-    if (mouse) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+    // the column. On the Linux console the mouse comes from gpm instead, and the console's
+    // own reports would only double its events.
+    if (mouse && !traits.linuxConsole) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
     return out;
 }
 
