@@ -1,1 +1,31 @@
-int main() { return 0; }
+// Zentrix: a desk calculator for the terminal.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/shell.h"
+#include "platform/console.h"
+#include "platform/terminal_backend.h"
+
+int main() {
+    // The character set decides glyphs and UTF-8 output. Numbers are always read and
+    // written with "." whatever the locale: LC_NUMERIC stays "C".
+    std::setlocale(LC_CTYPE, "");
+    const char* term = std::getenv("TERM");
+    const char* colorterm = std::getenv("COLORTERM");
+    zentrix::TerminalTraits traits =
+        zentrix::DetectTerminalTraits(term, colorterm, nl_langinfo(CODESET));
+
+    std::string error;
+    std::unique_ptr<zentrix::Backend> backend =
+        zentrix::OpenTerminalBackend(traits.linuxConsole, error);
+    if (!backend) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    zentrix::StartConsole(*backend, traits);
+    zentrix::Startup();
+}

@@ -1,5 +1,4 @@
-// The backend the console was started on, for the platform modules that work beside the
-// console (the speaker ports) and need its clock or speaker.
+// Access to the backend the console was started on, for the platform's own modules.
 #pragma once
 
 #include "platform/backend.h"

@@ -74,7 +74,10 @@ void FakeBackend::SleepFor(double ms) {
     if (ms > 0) now_ += ms / 1000.0;
 }
 
-void FakeBackend::Speaker(double hz) { tones_.push_back({now_, hz}); }
+void FakeBackend::Speaker(double hz) {
+    tones_.push_back({now_, hz});
+    if (onSpeaker) onSpeaker(hz);
+}
 
 void FakeBackend::Exit(int code) { throw ProgramExited{code}; }
 

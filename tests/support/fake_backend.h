@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     const std::string& EnterSequence() const { return enter_; }
     const std::string& LeaveSequence() const { return leave_; }
     double NowMs() const { return now_ * 1000.0; }
+    // Called at every change of the speaker, so a test can look at the screen then.
+    std::function<void(double hz)> onSpeaker;
     // How often the program blocked waiting for input (idle waits).
     int Waits() const { return waits_; }
 

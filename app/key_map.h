@@ -1,0 +1,14 @@
+// Keyboard shortcuts: every key text that selects a button.
+#pragma once
+
+#include <string_view>
+
+namespace zentrix {
+
+// F1 selects the shortcut panel, which has no button.
+inline constexpr int PanelToggleId = 127;
+
+// The ButtonId (or PanelToggleId) a key text selects, or 0 for a key that selects nothing.
+int LookupKey(std::string_view key);
+
+}  // namespace zentrix

@@ -1,0 +1,177 @@
+#include "app/shell.h"
+
+#include "app/hit_map.h"
+#include "app/key_map.h"
+#include "app/locale.h"
+#include "app/mouse_cursor.h"
+#include "app/shell_state.h"
+#include "core/calculator.h"
+#include "core/flags.h"
+#include "core/registers.h"
+#include "platform/console.h"
+#include "ui/about.h"
+#include "ui/display.h"
+#include "ui/frame.h"
+#include "ui/keypad.h"
+
+namespace zentrix {
+namespace {
+
+constexpr int kOffButton = 24;
+constexpr int kAllClearButton = 26;
+constexpr int kSoundButton = 30;
+constexpr int kAboutButton = 32;
+
+// The loop's own state between passes.
+struct LoopState {
+    // 0: idle; -N: button N is drawn pressed and waits for its release; +N only inside
+    // a pass: a key has just selected button N.
+    int activeButton = 0;
+    int mouseCol = 0;
+    int mouseRow = 0;
+    int mouseButtons = 0;
+};
+LoopState loop;
+
+void TakeKey() {
+    int id = LookupKey(PollKey());
+    if (id != 0) loop.activeButton = id;
+}
+
+void ShowKeyPress() {
+    if (loop.activeButton < 1) return;
+    DrawButton(loop.activeButton, Pressed);
+    if (SoundOn) {
+        KeyClick();
+    } else {
+        Sleep(50);
+    }
+    FlushKeyboard();
+    loop.activeButton = -loop.activeButton;
+}
+
+void SampleMouse() {
+    if (!MousePresent) return;
+    int wheel = 0, clip = 0;
+    GetMouse(loop.mouseCol, loop.mouseRow, wheel, loop.mouseButtons, clip);
+    if (loop.activeButton == 0) DrawMouseCursor(loop.mouseCol + 1, loop.mouseRow + 1, CursorRedraw);
+    CursorRedraw = false;
+}
+
+void TakeMousePress() {
+    if ((loop.mouseButtons & 1) == 0 || loop.activeButton != 0) return;
+    int id = HitTest(loop.mouseCol, loop.mouseRow);
+    DrawButton(id, Pressed);
+    PressCol = loop.mouseCol;
+    PressRow = loop.mouseRow;
+    if (SoundOn && id > 0) KeyClick();
+    loop.activeButton = -id;
+}
+
+void TakeRelease() {
+    if (loop.mouseButtons != 0 || loop.activeButton >= 0) return;
+    CursorRedraw = true;
+    int id = -loop.activeButton;
+    loop.activeButton = id;
+    SetMouse(PressCol, PressRow, -1, -1);
+    DrawButton(id, Released);
+    ExecuteButton(id);
+}
+
+}  // namespace
+
+void StartCalculator() {
+    ResetFlags();
+    ResetRegisters();
+    ResetShellState();
+    ResetSeparators();
+    ResetGlyphs();
+    loop = LoopState{};
+    InitHitMap();
+    if (SetMouse(1, 1, 1, -1) != 0) {
+        PutLine("Mouse init failed - Please check if you loaded a mouse driver!");
+        MousePresent = false;
+        Sleep(1000);
+    }
+    InitSeparators();
+    CopyPage(0, 1);
+    StartRow = GetCursorRow();
+    if (MousePresent) {
+        ShortcutPanelOn = false;
+        int col = 0, row = 0, wheel = 0, buttons = 0, clip = 0;
+        GetMouse(col, row, wheel, buttons, clip);
+        MouseCursorCol = col + 1;
+        MouseCursorRow = row + 1;
+        MouseCursorAttr = ReadCell(row + 1, col + 1, 1);
+        DrawMouseCursor(col + 1, row + 1, true);
+    } else {
+        ShortcutPanelOn = true;
+    }
+    InitGlyphs();
+    SetCursor(0, 0, 0);
+    DrawFrame(ShortcutPanelOn);
+    ShowNumber(Accumulator);
+    for (int id = 1; id <= 32; ++id) DrawButton(id, Released);
+}
+
+void Startup() {
+    StartCalculator();
+    MainLoop();
+}
+
+void MainLoopPass() {
+    TakeKey();
+    ShowKeyPress();
+    if (ResetRequest) {
+        loop.activeButton = -kAllClearButton;
+        ResetRequest = false;
+    }
+    SampleMouse();
+    TakeMousePress();
+    TakeRelease();
+    if (loop.activeButton > 0) loop.activeButton = 0;
+}
+
+void MainLoop() {
+    for (;;) MainLoopPass();
+}
+
+void ExecuteButton(int id) {
+    switch (id) {
+        case kOffButton:
+            Shutdown();
+        case kSoundButton:
+            ToggleSound();
+            break;
+        case kAboutButton:
+            ShowAbout();
+            break;
+        case PanelToggleId:
+            TogglePanel();
+            break;
+        default:
+            RunCalculatorCommand(id);
+            break;
+    }
+}
+
+void ToggleSound() {
+    SoundOn = !SoundOn;
+    DrawButton(kSoundButton, Released);
+    if (!MousePresent) return;
+    // The pointer may rest on the button that was just redrawn under it.
+    if (HitTest(PressCol, PressRow) == kSoundButton) {
+        MouseCursorAttr = ReadCell(PressRow + 1, PressCol + 1, 1);
+    }
+    DrawMouseCursor(PressCol + 1, PressRow + 1, true);
+}
+
+void Shutdown() {
+    SetMouse(0, 0, 0, -1);
+    ClearScreen();
+    CopyPage(1, 0);
+    SetCursor(StartRow, 1);
+    EndProgram(0);
+}
+
+}  // namespace zentrix

@@ -1,0 +1,53 @@
+// Console life cycle and presentation of page 0 on the terminal.
+#include "platform/console.h"
+
+#include "platform/console_backend.h"
+#include "platform/console_state.h"
+
+namespace zentrix {
+namespace {
+ConsoleState console;
+}  // namespace
+
+ConsoleState& Console() { return console; }
+
+Backend& CurrentBackend() { return *console.backend; }
+
+void StartConsole(Backend& backend, const TerminalTraits& traits) {
+    console = ConsoleState{};
+    console.backend = &backend;
+    console.traits = traits;
+    console.mouse = backend.HasMouse();
+    std::string enter = EnterModesSequence(traits, console.mouse);
+    backend.SetModeSequences(enter, LeaveModesSequence(traits, console.mouse));
+    backend.Write(enter);
+    PresentScreen();
+}
+
+void PresentScreen() {
+    ConsoleState& c = console;
+    unsigned events = c.backend->TakeEvents();
+    if (events != 0) {
+        c.renderer.valid = false;
+        c.screen.changed = true;
+    }
+    if (!c.screen.changed && !c.screen.bell) return;
+    const ScreenState& s = c.screen;
+    ScreenView view{&s.pages[0], s.row, s.col, s.cursorVisible};
+    std::string bytes = RenderFrame(view, c.renderer, c.traits, c.backend->Size());
+    if (c.screen.bell) bytes += '\a';
+    c.screen.changed = false;
+    c.screen.bell = false;
+    if (!bytes.empty()) {
+        c.backend->Write(bytes);
+        c.input.activity = true;
+    }
+}
+
+void EndProgram(int code) {
+    PresentScreen();
+    console.backend->Speaker(0);
+    console.backend->Exit(code);
+}
+
+}  // namespace zentrix

@@ -1,0 +1,60 @@
+// The console's own record, shared by the platform modules that implement the console
+// operations (screen, presentation, keyboard, mouse, waits). Nothing outside platform/
+// includes this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/input_decoder.h"
+#include "platform/renderer.h"
+#include "platform/screen_model.h"
+#include "platform/terminal_traits.h"
+
+namespace zentrix {
+
+struct ScreenState {
+    std::array<Page, 2> pages{};  // 0 is shown, 1 is the save page
+    int row = 1;                  // output position, 1-based
+    int col = 1;
+    std::uint8_t attr = 0x07;     // current colour
+    bool pendingWrap = false;     // text ended in the bottom-right cell
+    bool cursorVisible = true;
+    bool changed = true;          // page 0 or the cursor changed since the last frame
+    bool bell = false;            // an alarm is waiting to be sent
+};
+
+struct InputState {
+    std::string pending;           // bytes not yet decoded
+    double pendingSince = 0;       // when the oldest pending byte arrived
+    DecoderState decoder;
+    std::deque<std::string> keys;  // decoded keys not yet taken by PollKey
+    std::deque<MouseReport> mouse; // mouse reports not yet taken by GetMouse
+    std::uint64_t keysReceived = 0;
+    std::uint64_t keysAtLastCheck = 0;
+    bool checkedOnce = false;
+    bool activity = true;          // output or a mouse report since the last PollKey
+    MouseReport pointer;           // what GetMouse reports now, in screen cells
+};
+
+struct ConsoleState {
+    Backend* backend = nullptr;
+    TerminalTraits traits;
+    bool mouse = false;
+    ScreenState screen;
+    RendererState renderer;
+    InputState input;
+};
+
+ConsoleState& Console();
+
+// Reads what the terminal has sent into the key and mouse queues, and handles resizes
+// and resumes. Never blocks.
+void PumpInput();
+// The key-press check that waits use: true when a key arrived since the previous check.
+bool KeyPressCheck();
+
+}  // namespace zentrix

@@ -1,0 +1,118 @@
+// Terminal input: bytes become keys and mouse reports in queues, so that the waits'
+// key-press check can see keys that PollKey has not taken yet.
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/console_state.h"
+
+namespace zentrix {
+namespace {
+
+// A lone Escape is only a key once nothing has followed it for this long.
+constexpr double kEscapeDelaySeconds = 0.025;
+
+InputState& Input() { return Console().input; }
+
+MouseReport ToScreenCells(MouseReport report) {
+    ConsoleState& c = Console();
+    ScreenOrigin origin = OriginFor(c.backend->Size());
+    report.col = std::clamp(report.col - origin.col, 0, kScreenCols - 1);
+    report.row = std::clamp(report.row - origin.row, 0, kScreenRows - 1);
+    return report;
+}
+
+void Decode(bool escapeExpired) {
+    InputState& in = Input();
+    std::vector<InputEvent> events;
+    DecodeInput(in.pending, escapeExpired, in.decoder, events);
+    for (InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::kKey) {
+            in.keys.push_back(std::move(e.key));
+            ++in.keysReceived;
+        } else if (Console().mouse) {
+            in.mouse.push_back(ToScreenCells(e.mouse));
+        }
+    }
+}
+
+bool EscapeDelayOver() {
+    InputState& in = Input();
+    return !in.pending.empty() &&
+           Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds - 1e-9;
+}
+
+// How long an idle PollKey may block: until a pending Escape becomes a key, or for ever.
+double IdleTimeoutMs() {
+    InputState& in = Input();
+    if (in.pending.empty()) return -1;
+    double left = in.pendingSince + kEscapeDelaySeconds - Console().backend->Now();
+    return std::max(0.0, left * 1000.0);
+}
+
+}  // namespace
+
+void PumpInput() {
+    ConsoleState& c = Console();
+    InputState& in = c.input;
+    char buffer[4096];
+    for (;;) {
+        std::size_t n = c.backend->Read(buffer, sizeof buffer);
+        if (n == 0) break;
+        if (in.pending.empty()) in.pendingSince = c.backend->Now();
+        in.pending.append(buffer, n);
+        Decode(false);
+        if (in.pending.empty()) continue;
+        // Whatever stays pending is the start of a sequence that arrived just now.
+        in.pendingSince = c.backend->Now();
+    }
+    if (EscapeDelayOver()) Decode(true);
+}
+
+bool KeyPressCheck() {
+    PumpInput();
+    InputState& in = Input();
+    bool fresh = in.checkedOnce && in.keysReceived != in.keysAtLastCheck;
+    in.keysAtLastCheck = in.keysReceived;
+    in.checkedOnce = true;
+    return fresh;
+}
+
+namespace {
+// Takes the oldest waiting key, or the empty text.
+std::string TakeKey() {
+    InputState& in = Input();
+    if (in.keys.empty()) return {};
+    std::string key = std::move(in.keys.front());
+    in.keys.pop_front();
+    KeyPressCheck();
+    return key;
+}
+}  // namespace
+
+std::string PollKey() {
+    PresentScreen();
+    PumpInput();
+    InputState& in = Input();
+    if (in.keys.empty() && in.mouse.empty() && !in.activity) {
+        // A whole pass of the main loop found nothing to do: rest until the terminal
+        // speaks instead of spinning.
+        Console().backend->WaitForInput(IdleTimeoutMs());
+        PresentScreen();  // a resize or resume repaints here
+        PumpInput();
+    }
+    in.activity = false;
+    return TakeKey();
+}
+
+void FlushKeyboard() {
+    PresentScreen();
+    PumpInput();
+    while (!TakeKey().empty()) {
+    }
+    // Clicks made while the program was busy count no more than keys typed meanwhile:
+    // only where the mouse is now matters.
+    InputState& in = Input();
+    if (in.mouse.size() > 1) in.mouse.erase(in.mouse.begin(), in.mouse.end() - 1);
+}
+
+}  // namespace zentrix

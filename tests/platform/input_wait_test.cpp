@@ -1,0 +1,154 @@
+// Keys, waits and the mouse through the console, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "tests/support/fake_backend.h"
+
+namespace zentrix {
+namespace {
+
+class InputWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartConsole(backend, TerminalTraits{}); }
+
+    // How long Sleep(ms) lasts (virtual milliseconds) when a key arrives keyAtMs into it.
+    double SleepLength(int ms, double keyAtMs) {
+        Sleep(1);  // the first key-press check only records the state
+        KeyPressCheckBaseline();
+        double start = backend.NowMs();
+        if (keyAtMs >= 0) backend.Send("k", start + keyAtMs);
+        Sleep(ms);
+        return backend.NowMs() - start;
+    }
+    void KeyPressCheckBaseline() { Sleep(100); }
+
+    testing::FakeBackend backend;
+};
+
+TEST_F(InputWaitTest, SleepEndsEarlyOnlyForKeysInItsCheckedPart) {
+    struct Case {
+        int ms;
+        double keyAt;  // -1: no key
+        double minLength, maxLength;
+    };
+    static const Case cases[] = {
+        {500, -1, 500, 500},  {500, 120, 150, 150}, {500, 401, 500, 500},
+        {99, 10, 99, 99},     {100, 10, 100, 100},  {1500, 1399, 1400, 1400},
+        {1500, 1451, 1500, 1500},
+    };
+    for (const Case& c : cases) {
+        double length = SleepLength(c.ms, c.keyAt);
+        EXPECT_GE(length, c.minLength - 1e-6) << "Sleep(" << c.ms << ") key at " << c.keyAt;
+        EXPECT_LE(length, c.maxLength + 1e-6) << "Sleep(" << c.ms << ") key at " << c.keyAt;
+        FlushKeyboard();
+    }
+}
+
+TEST_F(InputWaitTest, TheKeyThatEndsASleepIsStillThereForPollKey) {
+    SleepLength(500, 60);
+    EXPECT_EQ(PollKey(), "k");
+    EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(InputWaitTest, AKeyWaitingBeforeTheLastCheckDoesNotEndASleep) {
+    Sleep(100);
+    backend.Send("k");
+    Sleep(100);  // sees the key and returns at once
+    double start = backend.NowMs();
+    Sleep(500);
+    EXPECT_DOUBLE_EQ(backend.NowMs() - start, 500);
+}
+
+TEST_F(InputWaitTest, DelayIgnoresKeys) {
+    backend.Send("k", 10);
+    Delay(80);
+    EXPECT_DOUBLE_EQ(backend.NowMs(), 80);
+}
+
+TEST_F(InputWaitTest, PollKeyReturnsEachKeyOnceAndExtendedKeysAsTwoBytes) {
+    backend.Send("5\x1b[3~\x1bOP\x7f");
+    EXPECT_EQ(PollKey(), "5");
+    EXPECT_EQ(PollKey(), "\xff\x53");
+    EXPECT_EQ(PollKey(), "\xff\x3b");
+    EXPECT_EQ(PollKey(), "\b");
+    EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(InputWaitTest, ALoneEscapeBecomesAKeyAfterTheEscapeDelay) {
+    PollKey();  // presents the first frame
+    backend.Send("\x1b", 100);
+    std::string key;
+    while (key.empty()) key = PollKey();
+    EXPECT_EQ(key, "\x1b");
+    EXPECT_GE(backend.NowMs(), 125 - 1e-6);
+    EXPECT_LE(backend.NowMs(), 140);
+}
+
+TEST_F(InputWaitTest, AnIdlePollRestsUntilInputArrives) {
+    PollKey();
+    PollKey();
+    int waitsBefore = backend.Waits();
+    backend.Send("7", 3000);
+    std::string key;
+    while (key.empty()) key = PollKey();
+    EXPECT_EQ(key, "7");
+    EXPECT_DOUBLE_EQ(backend.NowMs(), 3000);
+    EXPECT_EQ(backend.Waits() - waitsBefore, 1) << "one blocking wait, no spinning";
+}
+
+TEST_F(InputWaitTest, OutputKeepsTheNextPollFromResting) {
+    PollKey();
+    PollKey();
+    int waitsBefore = backend.Waits();
+    PutText("x");
+    PollKey();  // presents the change and does not wait
+    EXPECT_EQ(backend.Waits(), waitsBefore);
+}
+
+TEST_F(InputWaitTest, EachGetMouseTakesOneReport) {
+    backend.Send("\x1b[<0;5;3M\x1b[<0;5;3m");
+    int col, row, wheel, buttons, clip;
+    ASSERT_EQ(GetMouse(col, row, wheel, buttons, clip), 0);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(col, 4);
+    EXPECT_EQ(row, 2);
+    GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(buttons, 0);
+}
+
+TEST_F(InputWaitTest, MouseCellsAreRelativeToTheCentredScreen) {
+    backend.SetSize({100, 31});  // the screen starts at terminal column 10, row 3
+    backend.Send("\x1b[<35;13;6M");
+    int col, row, wheel, buttons, clip;
+    GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 2);
+}
+
+TEST_F(InputWaitTest, SetMouseMovesTheReportedPointer) {
+    int col, row, wheel, buttons, clip;
+    ASSERT_EQ(SetMouse(7, 9, 1, -1), 0);
+    SetMouse(-1, 4, 0, 0);
+    GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(col, 7);
+    EXPECT_EQ(row, 4);
+}
+
+TEST(InputWaitNoMouse, MouseOperationsFailWithoutAMouse) {
+    testing::FakeBackend backend;
+    backend.SetHasMouse(false);
+    StartConsole(backend, TerminalTraits{});
+    int col = 0, row = 0, wheel = 0, buttons = 0, clip = 5;
+    EXPECT_NE(GetMouse(col, row, wheel, buttons, clip), 0);
+    EXPECT_EQ(col, -1);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(wheel, -1);
+    EXPECT_EQ(buttons, -1);
+    EXPECT_EQ(clip, 5);
+    EXPECT_NE(SetMouse(1, 1, 1, -1), 0);
+}
+
+}  // namespace
+}  // namespace zentrix

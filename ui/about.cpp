@@ -1,0 +1,39 @@
+#include "ui/about.h"
+
+#include <string>
+
+#include "core/flags.h"
+#include "core/registers.h"
+#include "platform/console.h"
+#include "ui/display.h"
+
+namespace zentrix {
+namespace {
+
+constexpr int kDisplayWidth = 30;
+constexpr int kStepMs = 80;
+constexpr const char* kTitle = "Zentrix v";
+constexpr const char* kVersion = "0.92";
+constexpr const char* kCredits =
+    " - a desk calculator for the terminal. Every result is computed with 256-bit binary "
+    "floating point and kept to 60 significant digits. Made by the Zentrix team.";
+
+}  // namespace
+
+void ShowAbout() {
+    // One cell more blank than the display on each side: it starts and ends blank.
+    const std::string margin(kDisplayWidth + 1, ' ');
+    const std::string text = margin + kTitle + kVersion + kCredits + margin;
+    ResetRequest = true;
+    SetColor(10, 0);
+    const std::size_t steps = text.size() - kDisplayWidth;
+    for (std::size_t i = 0; i < steps; ++i) {
+        SetCursor(8, 26);
+        PutText(std::string_view(text).substr(i, kDisplayWidth));
+        Sleep(kStepMs);
+    }
+    ShowNumber(EntryValue);
+    FlushKeyboard();
+}
+
+}  // namespace zentrix

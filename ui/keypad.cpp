@@ -1,0 +1,92 @@
+// The keypad: where each button stands, what it says, and its colours.
+#include "ui/keypad.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/flags.h"
+#include "core/registers.h"
+#include "platform/console.h"
+
+namespace zentrix {
+
+std::string GlyphDivide = " / ";
+std::string GlyphSqrt = "SQR";
+std::string GlyphPower = "x^n";
+std::string GlyphSquare = "x^2";
+
+void ResetGlyphs() {
+    GlyphDivide = " / ";
+    GlyphSqrt = "SQR";
+    GlyphPower = "x^n";
+    GlyphSquare = "x^2";
+}
+
+namespace {
+
+struct ButtonPlace {
+    int row;
+    int col;
+    int rows;                  // 3 for "+" and "=", whose caption stands in the middle row
+    std::string_view caption;  // empty: one of the four glyph captions
+};
+
+// Indexed by ButtonId - 1. Captions are code page 437 text.
+constexpr std::array<ButtonPlace, 32> kButtons{{
+    {11, 26, 1, {}},      {11, 30, 1, " % "},  {11, 34, 1, {}},      {11, 38, 1, " * "},
+    {11, 42, 1, " - "},   {13, 26, 1, {}},     {13, 30, 1, " 7 "},   {13, 34, 1, " 8 "},
+    {13, 38, 1, " 9 "},   {13, 42, 3, " + "},  {15, 26, 1, {}},      {15, 30, 1, " 4 "},
+    {15, 34, 1, " 5 "},   {15, 38, 1, " 6 "},  {17, 26, 1, " x!"},   {17, 30, 1, " 1 "},
+    {17, 34, 1, " 2 "},   {17, 38, 1, " 3 "},  {17, 42, 3, " = "},   {19, 26, 1, "MOD"},
+    {19, 30, 1, "   0   "}, {19, 38, 1, " . "}, {11, 49, 1, " M+"},  {11, 53, 1, "OFF"},
+    {13, 49, 1, " M-"},   {13, 53, 1, " AC"},  {15, 49, 1, " MR"},   {15, 53, 1, " C "},
+    {17, 49, 1, " MC"},   {17, 53, 1, " \x0e "}, {19, 49, 1, "+/-"}, {19, 53, 1, " ? "},
+}};
+
+std::string_view CaptionOf(int id) {
+    switch (id) {
+        case 1: return GlyphSqrt;
+        case 3: return GlyphDivide;
+        case 6: return GlyphSquare;
+        case 11: return GlyphPower;
+        default: return kButtons[id - 1].caption;
+    }
+}
+
+bool Highlighted(int id) {
+    return (id == 30 && SoundOn) || (id == 27 && MemoryValue != "0");
+}
+
+}  // namespace
+
+ButtonArea AreaOf(int id) {
+    if (id < 1 || id > 32) return {};
+    const ButtonPlace& b = kButtons[id - 1];
+    int width = b.caption.empty() ? 3 : static_cast<int>(b.caption.size());
+    return {b.row, b.col, width, b.rows};
+}
+
+void DrawButton(int id, ButtonLook look) {
+    if (look == Pressed) {
+        SetColor(15, 4);
+    } else {
+        SetColor(7, 6);
+        if (id >= 1 && id <= 32 && Highlighted(id)) SetColor(14, 6);
+    }
+    if (id >= 1 && id <= 32) {
+        const ButtonPlace& b = kButtons[id - 1];
+        std::string_view caption = CaptionOf(id);
+        if (b.rows == 1) {
+            SetCursor(b.row, b.col);
+            PutText(caption);
+        } else {
+            for (int r = 0; r < 3; ++r) {
+                SetCursor(b.row + r, b.col);
+                PutText(r == 1 ? caption : "   ");
+            }
+        }
+    }
+    SetColor(7, 0);
+}
+
+}  // namespace zentrix
