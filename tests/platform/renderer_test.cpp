@@ -423,8 +423,10 @@ TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
         term.Feed(enter);
         EXPECT_EQ(term.AltScreen(), !c.linuxConsole);
         EXPECT_FALSE(term.CursorVisible());
-        EXPECT_EQ(term.MouseMode(), c.mouse ? VTERM_PROP_MOUSE_MOVE : VTERM_PROP_MOUSE_NONE);
-        if (c.mouse) {
+        // The Linux console's mouse comes from gpm, not from terminal reports.
+        bool reports = c.mouse && !c.linuxConsole;
+        EXPECT_EQ(term.MouseMode(), reports ? VTERM_PROP_MOUSE_MOVE : VTERM_PROP_MOUSE_NONE);
+        if (reports) {
             term.MouseMove(4, 9);  // reported in the SGR form, with no button held
             EXPECT_EQ(term.TakeReplies(), "\x1b[<35;10;5M");
         }
