@@ -1,6 +1,8 @@
 // Console life cycle and presentation of page 0 on the terminal.
 #include "platform/console.h"
 
+#include <cstdlib>
+
 #include "platform/console_backend.h"
 #include "platform/console_state.h"
 
@@ -48,6 +50,7 @@ void EndProgram(int code) {
     PresentScreen();
     console.backend->Speaker(0);
     console.backend->Exit(code);
+    std::abort();  // Exit never returns; this keeps the promise if a backend breaks it
 }
 
 }  // namespace zentrix

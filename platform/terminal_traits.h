@@ -16,4 +16,9 @@ struct TerminalTraits {
     bool linuxConsole = false; // no alternate screen; clear what was drawn at exit
 };
 
+// What the environment says about the terminal: `term` and `colorterm` are the values of
+// TERM and COLORTERM, `codeset` the locale's character set (nl_langinfo(CODESET)); any of
+// them may be null.
+TerminalTraits DetectTerminalTraits(const char* term, const char* colorterm, const char* codeset);
+
 }  // namespace zentrix

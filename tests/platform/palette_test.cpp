@@ -1,0 +1,104 @@
+#include "platform/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zentrix {
+namespace {
+
+const char* ModeName(ColorMode mode) {
+    switch (mode) {
+        case ColorMode::kAnsi16:
+            return "ansi16";
+        case ColorMode::kPalette256:
+            return "256";
+        case ColorMode::kTrueColor:
+            return "truecolor";
+        case ColorMode::kLinuxConsole:
+            return "linux";
+    }
+    return "?";
+}
+
+TEST(Palette, SgrParametersForEachKindOfTerminal) {
+    struct Case {
+        int attr;
+        ColorMode mode;
+        const char* sgr;
+    };
+    using enum ColorMode;
+    static const Case kCases[] = {
+        // The frame, a released and a pressed button, the display, the mouse pointer.
+        {0x17, kTrueColor, "38;2;170;170;170;48;2;0;0;170"},
+        {0x67, kTrueColor, "38;2;170;170;170;48;2;170;85;0"},
+        {0x4F, kTrueColor, "38;2;255;255;255;48;2;170;0;0"},
+        {0x0A, kTrueColor, "38;2;85;255;85;48;2;0;0;0"},
+        {0x80, kTrueColor, "38;2;0;0;0;48;2;85;85;85"},
+        {0x6E, kTrueColor, "38;2;255;255;85;48;2;170;85;0"},
+        {0x17, kPalette256, "38;5;248;48;5;19"},
+        {0x67, kPalette256, "38;5;248;48;5;130"},
+        {0x4F, kPalette256, "38;5;231;48;5;124"},
+        {0x80, kPalette256, "38;5;16;48;5;240"},
+        // ANSI counts red, green, blue where the PC counts blue, green, red.
+        {0x01, kAnsi16, "34;40"},
+        {0x06, kAnsi16, "33;40"},
+        {0x04, kAnsi16, "31;40"},
+        {0x17, kAnsi16, "37;44"},
+        {0x67, kAnsi16, "37;43"},
+        {0x4F, kAnsi16, "97;41"},
+        {0x0E, kAnsi16, "93;40"},
+        {0x0A, kAnsi16, "92;40"},
+        {0xC9, kAnsi16, "94;101"},
+        {0x80, kAnsi16, "30;100"},
+        // The console: brightness through bold and blink, from a clean pen every time.
+        {0x07, kLinuxConsole, "0;37;40"},
+        {0x80, kLinuxConsole, "0;5;30;40"},
+        {0x4F, kLinuxConsole, "0;1;37;41"},
+        {0xE9, kLinuxConsole, "0;1;5;34;43"},
+        {0x16, kLinuxConsole, "0;33;44"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(SgrParameters(static_cast<std::uint8_t>(c.attr), c.mode), c.sgr)
+            << "attr 0x" << std::hex << c.attr << " in " << ModeName(c.mode);
+    }
+}
+
+TEST(Palette, NearestEntriesOfThe256ColourPalette) {
+    // Worked out by hand from the cube levels 0, 95, 135, 175, 215, 255 and the greys 8 + 10k.
+    static const int kExpected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                      240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(kPcToXterm256[pc], kExpected[pc]) << "PC " << pc;
+    EXPECT_EQ(Xterm256Color(130), (Rgb{175, 95, 0}));
+    EXPECT_EQ(Xterm256Color(248), (Rgb{168, 168, 168}));
+}
+
+TEST(Palette, ColourChangeNamesOnlyTheHalfThatChanged) {
+    struct Case {
+        int attr;
+        int previous;
+        ColorMode mode;
+        const char* out;
+    };
+    using enum ColorMode;
+    static const Case kCases[] = {
+        {0x67, 0x67, kTrueColor, ""},
+        {0x67, -1, kTrueColor, "\x1b[38;2;170;170;170;48;2;170;85;0m"},
+        {0x67, 0x17, kTrueColor, "\x1b[48;2;170;85;0m"},
+        {0x6E, 0x67, kTrueColor, "\x1b[38;2;255;255;85m"},
+        {0x4F, 0x67, kPalette256, "\x1b[38;5;231;48;5;124m"},
+        {0x61, 0x67, kAnsi16, "\x1b[34m"},
+        {0x07, 0x80, kLinuxConsole, "\x1b[0;37;40m"},  // the blink must go too
+        {0x87, 0x07, kLinuxConsole, "\x1b[0;5;37;40m"},
+        {0x07, 0x07, kLinuxConsole, ""},
+    };
+    for (const Case& c : kCases) {
+        std::string out;
+        AppendColorChange(out, static_cast<std::uint8_t>(c.attr), c.previous, c.mode);
+        EXPECT_EQ(out, c.out) << "0x" << std::hex << c.previous << " -> 0x" << c.attr << " in "
+                              << ModeName(c.mode);
+    }
+}
+
+}  // namespace
+}  // namespace zentrix

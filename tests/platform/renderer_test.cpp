@@ -1,0 +1,509 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/palette.h"
+#include "tests/support/vterm_screen.h"
+
+namespace zentrix {
+namespace {
+
+using testing::TermCell;
+using testing::VtermScreen;
+
+const char* ModeName(ColorMode mode) {
+    switch (mode) {
+        case ColorMode::kAnsi16:
+            return "ansi16";
+        case ColorMode::kPalette256:
+            return "256";
+        case ColorMode::kTrueColor:
+            return "truecolor";
+        case ColorMode::kLinuxConsole:
+            return "linux";
+    }
+    return "?";
+}
+
+TerminalTraits Traits(ColorMode mode, bool utf8 = true) {
+    return {utf8, mode, mode == ColorMode::kLinuxConsole};
+}
+
+Page BlankPage() {
+    return Page{};
+}
+
+void Put(Page& page, int row, int col, std::string_view cp437, std::uint8_t attr) {
+    for (std::size_t i = 0; i < cp437.size(); ++i) {
+        page[(row - 1) * kScreenCols + col - 1 + static_cast<int>(i)] = {
+            static_cast<std::uint8_t>(cp437[i]), attr};
+    }
+}
+
+// Every glyph code and every attribute, in pairs that keep changing along each row.
+Page AllGlyphsPage() {
+    Page page;
+    for (int i = 0; i < kScreenCols * kScreenRows; ++i) {
+        page[i] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i * 37 % 256)};
+    }
+    return page;
+}
+
+// The calculator after start-up: frame and display box 7 on 1, the display line 10 on 0,
+// buttons 7 on 6 (the sound button 14 on 6), the panel when `panel` is set.
+Page CalculatorPage(bool panel) {
+    Page page = BlankPage();
+    const std::string side = Cp437FromUtf8("║                                    ║");
+    for (int row = 5; row <= 21; ++row) Put(page, row, 22, side, 0x17);
+    Put(page, 5, 22, Cp437FromUtf8("╔════════════════════════════════════╗"), 0x17);
+    Put(page, 7, 22, Cp437FromUtf8("║  ┌──────────────────────────────┐  ║"), 0x17);
+    Put(page, 8, 22, Cp437FromUtf8("║  │                              │  ║"), 0x17);
+    Put(page, 9, 22, Cp437FromUtf8("║  └──────────────────────────────┘  ║"), 0x17);
+    Put(page, 21, 22, Cp437FromUtf8("╚════════════════════════════════════╝"), 0x17);
+    Put(page, 8, 26, std::string(29, ' ') + "0", 0x0A);
+
+    struct Button {
+        int row, col;
+        const char* caption;
+    };
+    static const Button kButtons[] = {
+        {11, 26, " √ "}, {11, 30, " % "}, {11, 34, " ÷ "}, {11, 38, " * "}, {11, 42, " - "},
+        {13, 26, " x²"}, {13, 30, " 7 "}, {13, 34, " 8 "}, {13, 38, " 9 "}, {13, 42, "   "},
+        {14, 42, " + "}, {15, 42, "   "}, {15, 26, " xⁿ"}, {15, 30, " 4 "}, {15, 34, " 5 "},
+        {15, 38, " 6 "}, {17, 26, " x!"}, {17, 30, " 1 "}, {17, 34, " 2 "}, {17, 38, " 3 "},
+        {17, 42, "   "}, {18, 42, " = "}, {19, 42, "   "}, {19, 26, "MOD"}, {19, 30, "   0   "},
+        {19, 38, " . "}, {11, 49, " M+"}, {11, 53, "OFF"}, {13, 49, " M-"}, {13, 53, " AC"},
+        {15, 49, " MR"}, {15, 53, " C "}, {17, 49, " MC"}, {19, 49, "+/-"}, {19, 53, " ? "},
+    };
+    for (const Button& b : kButtons) Put(page, b.row, b.col, Cp437FromUtf8(b.caption), 0x67);
+    Put(page, 17, 53, " \x0E ", 0x6E);
+
+    if (panel) {
+        static const char* const kPanel[] = {
+            "┌────────────[F1]┐", "│ KEY SHORTCUTS: │", "│ -------------- │",  "│ ]   - SQR      │",
+            "│ %   - Percent  │", "│ /   - Division │", "│ *   - Multip.  │",  "│ -   - Subtrac. │",
+            "│ [   - x^2      │", "│ ^   - x^y      │", "│ !   - Factor.  │",  "│ :   - MOD      │",
+            "│ +   - Addition │", "│ =   - Compute  │", "│ m   - M+       │",  "│ M   - M-       │",
+            "│ r   - MR       │", "│ c   - MC       │", "│ \\   - +/-      │", "│ DEL - AC       │",
+            "│ Bck - C        │", "│ s   - Snd      │", "│ ?   - About    │",  "│ ESC - OFF      │",
+            "└────────────────┘",
+        };
+        for (int row = 1; row <= 25; ++row)
+            Put(page, row, 62, Cp437FromUtf8(kPanel[row - 1]), 0x17);
+    }
+    return page;
+}
+
+std::string Describe(int row, int col, const Cell& want, const TermCell& got) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "screen row %d col %d: byte 0x%02X attr 0x%02X shown as U+%04X fg #%02X%02X%02X "
+                  "(index %d%s) bg #%02X%02X%02X (index %d%s)",
+                  row + 1, col + 1, want.ch, want.attr, unsigned(got.ch), got.fg.rgb.r,
+                  got.fg.rgb.g, got.fg.rgb.b, got.fg.index, got.bold ? ", bold" : "", got.bg.rgb.r,
+                  got.bg.rgb.g, got.bg.rgb.b, got.bg.index, got.blink ? ", blink" : "");
+    return text;
+}
+
+bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& traits) {
+    char32_t ch = traits.utf8 ? (want.ch == 0 || want.ch == 255 ? U' ' : kCp437ToUnicode[want.ch])
+                              : static_cast<char32_t>(kCp437ToAscii[want.ch]);
+    if (got.ch != ch || got.width != 1 || got.reverse) return false;
+    int fg = want.attr & 0x0F, bg = want.attr >> 4;
+    switch (traits.colors) {
+        case ColorMode::kTrueColor:
+            return !got.fg.indexed && !got.bg.indexed && got.fg.rgb == kPcColors[fg] &&
+                   got.bg.rgb == kPcColors[bg] && !got.bold && !got.blink;
+        case ColorMode::kPalette256:
+            return got.fg.index == kPcToXterm256[fg] && got.bg.index == kPcToXterm256[bg] &&
+                   !got.bold && !got.blink;
+        case ColorMode::kAnsi16:
+            return got.fg.index == kPcToAnsi[fg] && got.bg.index == kPcToAnsi[bg] && !got.bold &&
+                   !got.blink;
+        case ColorMode::kLinuxConsole:
+            return got.fg.index == kPcToAnsi[fg] % 8 && got.bg.index == kPcToAnsi[bg] % 8 &&
+                   got.bold == (fg >= 8) && got.blink == (bg >= 8);
+    }
+    return false;
+}
+
+// Every cell of the centred screen shows its page cell, and the margins are blank in the
+// terminal's default colours.
+void ExpectTerminalShows(const VtermScreen& term, const Page& page, const TerminalTraits& traits) {
+    ScreenOrigin origin = OriginFor({term.Cols(), term.Rows()});
+    int wrong = 0;
+    for (int row = 0; row < term.Rows(); ++row) {
+        for (int col = 0; col < term.Cols(); ++col) {
+            TermCell got = term.CellAt(row, col);
+            int r = row - origin.row, c = col - origin.col;
+            if (r < 0 || r >= kScreenRows || c < 0 || c >= kScreenCols) {
+                bool blank = got.ch == U' ' && got.fg.isDefault && got.bg.isDefault;
+                if (!blank && ++wrong <= 5) {
+                    ADD_FAILURE() << "margin cell row " << row << " col " << col << " is not blank";
+                }
+                continue;
+            }
+            const Cell& want = page[r * kScreenCols + c];
+            if (!ShowsCell(got, want, traits) && ++wrong <= 5) {
+                ADD_FAILURE() << ModeName(traits.colors) << (traits.utf8 ? "" : " ascii") << ", "
+                              << term.Cols() << "x" << term.Rows() << ": "
+                              << Describe(r, c, want, got);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "cells that differ";
+}
+
+int CountSgr(const std::string& bytes) {
+    static const std::regex kSgr("\x1b\\[[0-9;]*m");
+    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), kSgr),
+                                          std::sregex_iterator()));
+}
+
+// What a test keeps between frames: the page it draws, the renderer's record and a terminal.
+struct Screen {
+    TerminalTraits traits;
+    TerminalSize size;
+    VtermScreen term;
+    Page page = BlankPage();
+    RendererState state;
+    ScreenView view{&page, 1, 1, false};
+
+    Screen(TerminalTraits t, TerminalSize s) : traits(t), size(s), term(s.rows, s.cols, t.utf8) {}
+
+    std::string Frame() {
+        std::string out = RenderFrame(view, state, traits, size);
+        term.Feed(out);
+        return out;
+    }
+};
+
+TEST(Renderer, TerminalShowsEveryGlyphAndColourAndThenASmallUpdate) {
+    struct Case {
+        ColorMode mode;
+        bool utf8;
+        TerminalSize size;
+    };
+    using enum ColorMode;
+    static const Case kCases[] = {
+        {kTrueColor, true, {80, 25}},    {kTrueColor, true, {101, 32}},
+        {kPalette256, true, {80, 25}},   {kPalette256, true, {120, 40}},
+        {kAnsi16, true, {80, 25}},       {kAnsi16, false, {90, 26}},
+        {kLinuxConsole, true, {80, 25}}, {kLinuxConsole, false, {132, 43}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << ModeName(c.mode) << (c.utf8 ? " utf8 " : " ascii ")
+                                          << c.size.cols << "x" << c.size.rows);
+        Screen s(Traits(c.mode, c.utf8), c.size);
+        s.term.Feed("\x1b[41;33mleft over from before\x1b[10;5Hmore");  // must be cleared
+        s.page = AllGlyphsPage();
+        s.Frame();
+        ExpectTerminalShows(s.term, s.page, s.traits);
+
+        // A few cells anywhere, the corners included, and a run of three.
+        static const int kChanged[] = {0, 79, 1040, 1041, 1042, 1500, 1920, 1999};
+        for (int i : kChanged) s.page[i] = {static_cast<std::uint8_t>(0xC4 + i % 7), 0x4F};
+        std::string update = s.Frame();
+        EXPECT_LE(update.size(), 250u);
+        ExpectTerminalShows(s.term, s.page, s.traits);
+        EXPECT_EQ(s.term.ScrolledLines(), 0);
+    }
+}
+
+TEST(Renderer, NothingChangedSendsNothing) {
+    Screen s(Traits(ColorMode::kTrueColor), {80, 25});
+    s.page = CalculatorPage(false);
+    EXPECT_FALSE(s.Frame().empty());
+    EXPECT_EQ(s.Frame(), "");
+
+    s.view = {&s.page, 8, 55, true};
+    EXPECT_FALSE(s.Frame().empty());
+    EXPECT_EQ(s.Frame(), "");
+}
+
+TEST(Renderer, ColourCodesOnlyWhereTheColourChanges) {
+    Screen s(Traits(ColorMode::kTrueColor), {80, 25});
+    std::string first = s.Frame();
+    EXPECT_EQ(CountSgr(first), 2) << "the reset and one colour for the blank page";
+
+    Put(s.page, 12, 10, "a run of ten", 0x4F);
+    std::string run = s.Frame();
+    EXPECT_EQ(CountSgr(run), 1);
+    EXPECT_NE(run.find("a run of ten"), std::string::npos) << "no moves inside the run";
+
+    // Two cells of one colour, two of another, one of the first.
+    Put(s.page, 20, 1, "AA", 0x1E);
+    Put(s.page, 20, 3, "BB", 0x2E);
+    Put(s.page, 20, 5, "A", 0x1E);
+    EXPECT_EQ(CountSgr(s.Frame()), 3);
+    ExpectTerminalShows(s.term, s.page, s.traits);
+}
+
+TEST(Renderer, ShortGapsAreWrittenAgainLongOnesJumped) {
+    Screen s(Traits(ColorMode::kTrueColor), {80, 25});
+    s.Frame();
+    Put(s.page, 3, 10, "x", 0x07);
+    Put(s.page, 3, 12, "y", 0x07);
+    Put(s.page, 3, 40, "z", 0x07);
+    // One unchanged space between x and y: rewritten (1 byte); 27 cells to z: a jump.
+    EXPECT_EQ(s.Frame(), "\x1b[3;10Hx y\x1b[27Cz");
+    ExpectTerminalShows(s.term, s.page, s.traits);
+
+    // A gap cell in another colour is jumped, never written in the colour in force.
+    Put(s.page, 4, 11, " ", 0x1F);
+    s.Frame();
+    Put(s.page, 4, 10, "x", 0x07);
+    Put(s.page, 4, 12, "y", 0x07);
+    EXPECT_EQ(s.Frame(), "\x1b[4;10H\x1b[38;2;170;170;170;48;2;0;0;0mx\x1b[Cy");
+    ExpectTerminalShows(s.term, s.page, s.traits);
+}
+
+TEST(Renderer, LinuxConsoleShowsBrightBackgroundsThroughBlinkAndDropsItAgain) {
+    Screen s(Traits(ColorMode::kLinuxConsole), {80, 25});
+    Put(s.page, 10, 40, "P", 0x80);  // the mouse pointer: black on dark grey
+    std::string first = s.Frame();
+    EXPECT_NE(first.find("\x1b[0;5;30;40mP"), std::string::npos);
+    EXPECT_TRUE(s.term.CellAt(9, 39).blink);
+
+    Put(s.page, 10, 40, "Q", 0x07);
+    Put(s.page, 10, 41, "R", 0x0F);
+    s.Frame();
+    EXPECT_FALSE(s.term.CellAt(9, 39).blink);
+    EXPECT_FALSE(s.term.CellAt(9, 39).bold);
+    EXPECT_TRUE(s.term.CellAt(9, 40).bold);
+    ExpectTerminalShows(s.term, s.page, s.traits);
+}
+
+TEST(Renderer, AsciiFallbackSendsSevenBitBytesOnly) {
+    for (ColorMode mode : {ColorMode::kTrueColor, ColorMode::kAnsi16, ColorMode::kLinuxConsole}) {
+        Screen s(Traits(mode, false), {80, 25});
+        s.page = AllGlyphsPage();
+        std::string out = s.Frame();
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_LT(static_cast<unsigned char>(out[i]), 0x80)
+                << ModeName(mode) << ": byte " << i << " of the frame";
+        }
+        s.page = CalculatorPage(true);
+        s.Frame();
+        EXPECT_EQ(s.term.Text(4, 21, 38), "+------------------------------------+");
+        EXPECT_EQ(s.term.Text(10, 21, 38), "|    v   %   /   *   -      M+ OFF   |");
+        EXPECT_EQ(s.term.Text(16, 21, 38), "|    x!  1   2   3          MC  *    |");
+    }
+}
+
+TEST(Renderer, TooSmallTerminalGetsANoticeThenTheScreenWhenItGrows) {
+    Screen s(Traits(ColorMode::kTrueColor), {60, 20});
+    s.page = CalculatorPage(false);
+    s.view.cursorVisible = true;
+    s.Frame();
+    const std::string notice = "Zentrix needs a terminal of at least 80 x 25 characters.";
+    EXPECT_EQ(s.term.Text(9, 2, 56), notice);
+    EXPECT_FALSE(s.term.CursorVisible());
+    EXPECT_EQ(s.Frame(), "") << "the notice is already up";
+
+    // Narrow terminals get the words on several centred lines; nothing scrolls.
+    struct Size {
+        int cols, rows;
+    };
+    static const Size kSmall[] = {{20, 6}, {11, 24}, {56, 1}, {30, 2}, {79, 25}, {80, 24}};
+    for (Size small : kSmall) {
+        SCOPED_TRACE(::testing::Message() << small.cols << "x" << small.rows);
+        VtermScreen term(small.rows, small.cols);
+        s.size = {small.cols, small.rows};
+        term.Feed(s.Frame());
+        std::string words;
+        for (int row = 0; row < small.rows; ++row) {
+            std::string line = term.RowText(row);
+            line.erase(line.find_last_not_of(' ') + 1);
+            std::size_t lead = line.find_first_not_of(' ');
+            if (lead == std::string::npos) continue;
+            std::size_t right = small.cols - line.size();
+            EXPECT_LE(lead > right ? lead - right : right - lead, 1u) << "centred: " << line;
+            words += (words.empty() ? "" : " ") + line.substr(lead);
+        }
+        if (small.rows * small.cols >= 80) {
+            EXPECT_EQ(words, notice);
+        } else {
+            EXPECT_EQ(notice.find(words), 0u) << words;
+        }
+        EXPECT_EQ(term.ScrolledLines(), 0);
+        // Terminals that wrap at once would scroll on a write there.
+        EXPECT_EQ(term.CellAt(small.rows - 1, small.cols - 1).ch, U' ');
+    }
+
+    s.size = {80, 25};
+    s.term.Resize(25, 80);
+    s.Frame();
+    ExpectTerminalShows(s.term, s.page, s.traits);
+    EXPECT_TRUE(s.term.CursorVisible());
+}
+
+TEST(Renderer, InvalidStateRepaintsEverything) {
+    Screen s(Traits(ColorMode::kPalette256), {100, 30});
+    s.page = CalculatorPage(true);
+    s.Frame();
+    s.term.Feed("\x1b[H\x1b[31;42mscribbled over by another program\x1b[20;70Hand here");
+    EXPECT_EQ(s.Frame(), "") << "the renderer cannot know";
+    s.state.valid = false;
+    std::string repaint = s.Frame();
+    EXPECT_EQ(repaint.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    ExpectTerminalShows(s.term, s.page, s.traits);
+}
+
+TEST(Renderer, ResizeRepaintsCentred) {
+    Screen s(Traits(ColorMode::kTrueColor), {80, 25});
+    s.page = CalculatorPage(false);
+    s.Frame();
+    s.size = {123, 47};
+    s.term.Resize(47, 123);
+    s.Frame();
+    EXPECT_EQ(OriginFor(s.size).col, 21);
+    EXPECT_EQ(OriginFor(s.size).row, 11);
+    ExpectTerminalShows(s.term, s.page, s.traits);
+}
+
+TEST(Renderer, CursorFollowsTheOutputPositionOnlyWhenVisible) {
+    Screen s(Traits(ColorMode::kTrueColor), {100, 31});  // origin: column 10, row 3
+    s.page = CalculatorPage(false);
+    s.view = {&s.page, 8, 55, true};
+    s.Frame();
+    EXPECT_TRUE(s.term.CursorVisible());
+    EXPECT_EQ(s.term.Cursor().row, 3 + 7);
+    EXPECT_EQ(s.term.Cursor().col, 10 + 54);
+
+    Put(s.page, 1, 1, "x", 0x07);  // drawing elsewhere brings the cursor back
+    std::string update = s.Frame();
+    EXPECT_EQ(update.find("?25"), std::string::npos) << "visibility did not change";
+    EXPECT_EQ(s.term.Cursor().row, 10);
+    EXPECT_EQ(s.term.Cursor().col, 64);
+
+    s.view.cursorRow = 25;
+    s.view.cursorCol = 80;
+    EXPECT_EQ(s.Frame(), "\x1b[28;90H");
+    s.view.cursorCol = 20;
+    EXPECT_EQ(s.Frame(), "\x1b[28;30H");
+
+    // After a stop the terminal comes back with the cursor hidden by the mode sequence; the
+    // full repaint that follows shows it again.
+    s.term.Feed(EnterModesSequence(s.traits, false));
+    ASSERT_FALSE(s.term.CursorVisible());
+    s.state.valid = false;
+    s.Frame();
+    EXPECT_TRUE(s.term.CursorVisible());
+    EXPECT_EQ(s.term.Cursor().row, 27);
+    EXPECT_EQ(s.term.Cursor().col, 29);
+
+    s.view.cursorVisible = false;
+    EXPECT_EQ(s.Frame(), "\x1b[?25l");
+    EXPECT_FALSE(s.term.CursorVisible());
+    EXPECT_EQ(s.Frame(), "");
+}
+
+TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
+    struct Case {
+        bool linuxConsole;
+        bool mouse;
+    };
+    static const Case kCases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.linuxConsole ? "linux" : "xterm") << (c.mouse ? " with mouse" : ""));
+        TerminalTraits traits =
+            Traits(c.linuxConsole ? ColorMode::kLinuxConsole : ColorMode::kTrueColor);
+        VtermScreen term(25, 80);
+        term.Feed("user's prompt $ ");
+
+        std::string enter = EnterModesSequence(traits, c.mouse);
+        term.Feed(enter);
+        EXPECT_EQ(term.AltScreen(), !c.linuxConsole);
+        EXPECT_FALSE(term.CursorVisible());
+        // The Linux console's mouse comes from gpm, not from terminal reports.
+        bool reports = c.mouse && !c.linuxConsole;
+        EXPECT_EQ(term.MouseMode(), reports ? VTERM_PROP_MOUSE_MOVE : VTERM_PROP_MOUSE_NONE);
+        if (reports) {
+            term.MouseMove(4, 9);  // reported in the SGR form, with no button held
+            EXPECT_EQ(term.TakeReplies(), "\x1b[<35;10;5M");
+        }
+
+        Page page = CalculatorPage(true);
+        RendererState state;
+        term.Feed(RenderFrame({&page, 1, 1, false}, state, traits, {80, 25}));
+        term.Feed(LeaveModesSequence(traits, c.mouse));
+        EXPECT_FALSE(term.AltScreen());
+        EXPECT_TRUE(term.CursorVisible());
+        EXPECT_EQ(term.MouseMode(), VTERM_PROP_MOUSE_NONE);
+        if (c.linuxConsole) {
+            for (int row = 0; row < 25; ++row) EXPECT_EQ(term.RowText(row), std::string(80, ' '));
+        } else {
+            EXPECT_EQ(term.Text(0, 0, 16), "user's prompt $ ");
+        }
+        term.Feed("\x1b[25;1Hz");  // what the shell writes next has the default colours
+        TermCell after = term.CellAt(24, 0);
+        EXPECT_TRUE(after.fg.isDefault && after.bg.isDefault && !after.bold && !after.blink);
+    }
+}
+
+TEST(Renderer, TerminalTraitsFromTheEnvironment) {
+    struct Case {
+        const char* term;
+        const char* colorterm;
+        const char* codeset;
+        ColorMode colors;
+        bool utf8, linuxConsole;
+    };
+    using enum ColorMode;
+    static const Case kCases[] = {
+        {"xterm-256color", "truecolor", "UTF-8", kTrueColor, true, false},
+        {"xterm-256color", "24bit", "utf8", kTrueColor, true, false},
+        {"xterm-256color", nullptr, "UTF-8", kPalette256, true, false},
+        {"screen-256color", "", "ANSI_X3.4-1968", kPalette256, false, false},
+        {"xterm", nullptr, "ISO-8859-1", kAnsi16, false, false},
+        {"vt100", "TrueColor", "Utf-8", kTrueColor, true, false},
+        {"linux", nullptr, "UTF-8", kLinuxConsole, true, true},
+        {"linux", "truecolor", "ISO-8859-15", kLinuxConsole, false, true},
+        {nullptr, nullptr, nullptr, kAnsi16, false, false},
+        {"dumb", "yes", "UTF-16", kAnsi16, false, false},
+    };
+    for (const Case& c : kCases) {
+        TerminalTraits t = DetectTerminalTraits(c.term, c.colorterm, c.codeset);
+        std::string input = std::string(c.term ? c.term : "(null)") + ", " +
+                            (c.colorterm ? c.colorterm : "(null)") + ", " +
+                            (c.codeset ? c.codeset : "(null)");
+        EXPECT_EQ(t.colors, c.colors) << input;
+        EXPECT_EQ(t.utf8, c.utf8) << input;
+        EXPECT_EQ(t.linuxConsole, c.linuxConsole) << input;
+    }
+}
+
+// The bytes a terminal gets for the calculator: the whole first frame, and one button
+// pressed and released again.
+TEST(Renderer, BytesForTheCalculatorScreenAndAKeyPress) {
+    using enum ColorMode;
+    for (ColorMode mode : {kTrueColor, kPalette256, kAnsi16, kLinuxConsole}) {
+        for (bool panel : {false, true}) {
+            Screen s(Traits(mode), {80, 25});
+            s.page = CalculatorPage(panel);
+            std::size_t first = s.Frame().size();
+
+            Put(s.page, 13, 30, " 7 ", 0x4F);
+            std::size_t press = s.Frame().size();
+            Put(s.page, 13, 30, " 7 ", 0x67);
+            std::size_t release = s.Frame().size();
+            ExpectTerminalShows(s.term, s.page, s.traits);
+
+            std::printf("[ bytes    ] %-9s panel %-3s first frame %5zu, press %3zu, release %3zu\n",
+                        ModeName(mode), panel ? "on" : "off", first, press, release);
+            EXPECT_LE(first, 8192u) << ModeName(mode);
+            EXPECT_LE(press + release, 200u) << ModeName(mode);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zentrix
