@@ -266,11 +266,13 @@ std::int64_t Available(Stream& s) {
     return avail;
 }
 
-// Writes what the clock says is due, and decides when to come back. Nothing is written past
-// the present frame, so a change that comes in later always finds its frame still ahead.
+// Writes what the clock says is due, up to and including the present frame, and decides when
+// to come back. Nothing is written further ahead, so a change that comes in later finds its
+// frame still ahead (or at most one frame behind), and a change that has just come in has its
+// first frame written at once.
 int Feed(Stream& s) {
     const auto now = Clock::now();
-    const auto due = static_cast<std::int64_t>(std::floor(FrameAt(s, now))) - s.written;
+    const auto due = static_cast<std::int64_t>(std::floor(FrameAt(s, now))) + 1 - s.written;
     if (due > 0) {
         const std::int64_t avail = Available(s);
         if (avail < 0) return static_cast<int>(avail);

@@ -108,7 +108,8 @@ class AlsaToneTest : public ::testing::Test {
         return samples;
     }
 
-    // Sounds hz for about ms milliseconds of the real clock; returns how long it really was.
+    // Sounds hz for at least ms milliseconds of the real clock; returns how long the tone was
+    // held at most (from before the first SetTone to after the second).
     static double Play(ToneOutput& out, double hz, int ms) {
         const auto start = Clock::now();
         out.SetTone(hz);
@@ -145,10 +146,10 @@ TEST_F(AlsaToneTest, TonesReachTheDeviceWithTheirPitchAndLength) {
         SCOPED_TRACE(::testing::Message() << kTones[i].hz << " Hz for " << kTones[i].ms
                                           << " ms (held " << heldMs[i] << " ms)");
         EXPECT_NEAR(got.hz, kTones[i].hz, kTones[i].hz * 0.02);
+        // Never shorter than asked, and never longer than the program held it (the test's own
+        // sleep, usually within a millisecond of what was asked; more on a busy machine).
         EXPECT_GE(got.Ms(), kTones[i].ms);
-        // The output keeps the length the tone was held, give or take a few samples.
-        EXPECT_NEAR(got.Ms(), heldMs[i], 2.0);
-        EXPECT_LT(got.Ms(), kTones[i].ms + 30.0);
+        EXPECT_LE(got.Ms(), heldMs[i] + 0.5);
     }
     // The 100 ms pause between the tones is silence of about that length.
     const std::size_t gap = segments[1].first - (segments[0].first + segments[0].length);
@@ -184,7 +185,8 @@ TEST_F(AlsaToneTest, StopsWritingWhenIdleAndResumesForTheNextTone) {
     const std::vector<Segment> segments = FindSegments(ReadSamples(out));
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_NEAR(segments[1].hz, 200.0, 4.0);
-    EXPECT_NEAR(segments[1].Ms(), heldMs, 2.0);
+    EXPECT_GE(segments[1].Ms(), 100.0);
+    EXPECT_LE(segments[1].Ms(), heldMs + 0.5);
 }
 
 TEST_F(AlsaToneTest, NoDeviceMeansNoOutput) {
