@@ -5,6 +5,7 @@
 
 #include "platform/console_backend.h"
 #include "platform/console_state.h"
+#include "platform/speaker_ports.h"
 
 namespace zentrix {
 namespace {
@@ -18,6 +19,7 @@ Backend& CurrentBackend() { return *console.backend; }
 void StartConsole(Backend& backend, const TerminalTraits& traits) {
     console = ConsoleState{};
     console.backend = &backend;
+    ResetSpeakerPorts();
     console.traits = traits;
     console.mouse = backend.HasMouse();
     std::string enter = EnterModesSequence(traits, console.mouse);
