@@ -96,8 +96,11 @@ std::string WriteNumber(mpfr_srcptr r) {
 
     const bool negative = mpfr_cmp_si(r, 0) < 0;
     const char* significant = digits + (digits[0] == '-' ? 1 : 0);
+    // Drop the trailing zeros, eight at a time first: small integers carry 59 of them. r is not
+    // zero, so some digit is not "0" and the scan stops inside the digits.
     std::size_t length = kSignificantDigits;
-    while (significant[length - 1] == '0') --length;  // r is not zero: a digit is not "0"
+    while (length > 8 && std::memcmp(significant + length - 8, "00000000", 8) == 0) length -= 8;
+    while (significant[length - 1] == '0') --length;
 
     std::string text;
     const auto integer_digits = static_cast<std::size_t>(exponent > 0 ? exponent : 0);

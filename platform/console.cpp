@@ -1,8 +1,11 @@
 // Console life cycle and presentation of page 0 on the terminal.
 #include "platform/console.h"
 
+#include <cstdlib>
+
 #include "platform/console_backend.h"
 #include "platform/console_state.h"
+#include "platform/speaker_ports.h"
 
 namespace zentrix {
 namespace {
@@ -16,6 +19,7 @@ Backend& CurrentBackend() { return *console.backend; }
 void StartConsole(Backend& backend, const TerminalTraits& traits) {
     console = ConsoleState{};
     console.backend = &backend;
+    ResetSpeakerPorts();
     console.traits = traits;
     console.mouse = backend.HasMouse();
     std::string enter = EnterModesSequence(traits, console.mouse);
@@ -48,6 +52,7 @@ void EndProgram(int code) {
     PresentScreen();
     console.backend->Speaker(0);
     console.backend->Exit(code);
+    std::abort();  // Exit never returns; this keeps the promise if a backend breaks it
 }
 
 }  // namespace zentrix

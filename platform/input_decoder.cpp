@@ -288,7 +288,9 @@ Parse ParseSs3(ByteSource& in, std::size_t start, EventSink& sink) {
 }
 
 // Precondition: the next byte is ESC.
-// Grammar: ESC ESC (the first is Escape) | ESC '[' csi | ESC 'O' ss3
+// Grammar: ESC ESC '[' | ESC ESC 'O' (a key sequence typed with Alt held: the first ESC
+//          means nothing, so Alt+Up never reads as Escape)
+//        | ESC ESC (the first is Escape) | ESC '[' csi | ESC 'O' ss3
 //        | ESC byte (byte below 0x80: Alt+key, means nothing)
 // ESC before a byte of 0x80 and above is dropped alone; that byte starts a character.
 Parse ParseEscape(ByteSource& in, EventSink& sink) {
@@ -297,7 +299,9 @@ Parse ParseEscape(ByteSource& in, EventSink& sink) {
     if (in.AtEnd()) return Parse::kIncomplete;
     const unsigned char next = in.Peek();
     if (next == kEsc) {
-        EmitKey(sink, kEsc);
+        if (in.pos + 1 >= in.bytes.size()) return Parse::kIncomplete;
+        const auto after = static_cast<unsigned char>(in.bytes[in.pos + 1]);
+        if (after != '[' && after != 'O') EmitKey(sink, kEsc);
         return Parse::kAccepted;
     }
     if (next >= 0x80) return Parse::kRejected;
@@ -372,9 +376,10 @@ void DecodeInput(std::string& pending, bool escapeExpired, DecoderState& state,
         }
         const std::string_view unfinished = std::string_view(pending).substr(done);
         if (escapeExpired) {
-            if (unfinished.size() == 1 && unfinished[0] == static_cast<char>(kEsc)) {
-                EmitKey(sink, kEsc);
-            }
+            // A lone Escape, or Escape pressed twice, is the Escape key.
+            const bool onlyEscapes = unfinished.find_first_not_of(static_cast<char>(kEsc)) ==
+                                     std::string_view::npos;
+            if (onlyEscapes && unfinished.size() <= 2) EmitKey(sink, kEsc);
             done = pending.size();
         } else if (unfinished.size() >= kMaxSequenceBytes) {
             pending = OverlongStandIn(unfinished);

@@ -187,6 +187,7 @@ std::string RenderFrame(const ScreenView& view, RendererState& state, const Term
     std::string out;
     const Page& page = *view.page;
     bool full = !state.valid || !SameSize(state.size, size);
+    bool changed = full || page != state.shown;
     if (full) {
         out.reserve(kFullFrameReserve);
         out += kResetAndClear;
@@ -195,12 +196,12 @@ std::string RenderFrame(const ScreenView& view, RendererState& state, const Term
         state.attr = -1;
         state.row = state.col = -1;
         state.cursorShown = -1;  // the terminal may have been reset behind our back
-    } else if (page != state.shown) {
+    } else if (changed) {
         out.reserve(kUpdateReserve);
     }
 
     Frame frame{page, state, traits, size, OriginFor(size), out};
-    if (full || page != state.shown) {
+    if (changed) {
         for (int row = 0; row < kScreenRows; ++row) {
             for (int col = 0; col < kScreenCols; ++col) {
                 Cell& shown = state.shown[row * kScreenCols + col];
@@ -220,8 +221,9 @@ std::string EnterModesSequence(const TerminalTraits& traits, bool mouse) {
     if (!traits.linuxConsole) out += "\x1b[?1049h";
     out += kHideCursor;
     // Button presses, motion with or without a button, in the SGR form that has no limit on
-    // the column.
-    if (mouse) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+    // the column. On the Linux console the mouse comes from gpm instead, and the console's
+    // own reports would only double its events.
+    if (mouse && !traits.linuxConsole) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
     return out;
 }
 

@@ -104,8 +104,9 @@ TEST_F(MainLoopTest, EscapeRestoresTheUserScreenAndExitsWithZero) {
 
 TEST_F(MainLoopTest, ClickingAButtonRunsItsCommandOnRelease) {
     Click(29, 12);  // "7"
+    Click(32, 18);  // the gap cell inside "0"
+    EXPECT_EQ(Display(), "70");
     Click(43, 13);  // the middle row of "+"
-    Click(33, 18);  // the gap cell inside "0"
     Click(33, 16);  // "2"
     Click(42, 17);  // "="
     EXPECT_EQ(Display(), "72");

@@ -125,7 +125,10 @@ const std::vector<Case>& AllCases() {
         {"\xe2\x82\x1b[A", {Extended(kUp)}},
 
         // Escape twice, and Alt+key, which must never type the key itself.
-        {"\x1b\x1b[A", {Key(27), Extended(kUp)}},
+        {"\x1b\x1b[A", {Extended(kUp)}},  // Alt+Up, as some terminals send it
+        {"\x1b\x1b"
+         "5",
+         {Key(27)}},  // Escape, then Alt+5
         {"\x1bm5", {Key('5')}},
         {"\x1b"
          "5",
@@ -303,13 +306,15 @@ TEST(InputDecoder, LoneEscapeWaitsForTheEscapeDelay) {
     EXPECT_EQ(out, Events{Key(27)});
     EXPECT_EQ(pending, "");
 
+    // Two escapes may still be the start of an Alt+key sequence; once the delay has
+    // passed they are the Escape key.
     pending = "5\x1b\x1b";
     out.clear();
     DecodeInput(pending, false, state, out);
-    EXPECT_EQ(out, (Events{Key('5'), Key(27)}));
-    EXPECT_EQ(pending, "\x1b");
+    EXPECT_EQ(out, (Events{Key('5')}));
+    EXPECT_EQ(pending, "\x1b\x1b");
     DecodeInput(pending, true, state, out);
-    EXPECT_EQ(out, (Events{Key('5'), Key(27), Key(27)}));
+    EXPECT_EQ(out, (Events{Key('5'), Key(27)}));
 }
 
 TEST(InputDecoder, EscapeAndTheNextByteInOneReadAreAltKey) {

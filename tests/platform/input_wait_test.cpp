@@ -49,7 +49,8 @@ TEST_F(InputWaitTest, SleepEndsEarlyOnlyForKeysInItsCheckedPart) {
 TEST_F(InputWaitTest, TheKeyThatEndsASleepIsStillThereForPollKey) {
     SleepLength(500, 60);
     EXPECT_EQ(PollKey(), "k");
-    EXPECT_EQ(PollKey(), "");
+    // Nothing is left, so the next poll rests until input comes, and none will.
+    EXPECT_THROW(PollKey(), testing::ScriptEnded);
 }
 
 TEST_F(InputWaitTest, AKeyWaitingBeforeTheLastCheckDoesNotEndASleep) {
@@ -73,7 +74,7 @@ TEST_F(InputWaitTest, PollKeyReturnsEachKeyOnceAndExtendedKeysAsTwoBytes) {
     EXPECT_EQ(PollKey(), "\xff\x53");
     EXPECT_EQ(PollKey(), "\xff\x3b");
     EXPECT_EQ(PollKey(), "\b");
-    EXPECT_EQ(PollKey(), "");
+    EXPECT_THROW(PollKey(), testing::ScriptEnded);
 }
 
 TEST_F(InputWaitTest, ALoneEscapeBecomesAKeyAfterTheEscapeDelay) {
@@ -87,24 +88,23 @@ TEST_F(InputWaitTest, ALoneEscapeBecomesAKeyAfterTheEscapeDelay) {
 }
 
 TEST_F(InputWaitTest, AnIdlePollRestsUntilInputArrives) {
-    PollKey();
-    PollKey();
+    EXPECT_EQ(PollKey(), "") << "the first frame was just sent: no rest yet";
     int waitsBefore = backend.Waits();
     backend.Send("7", 3000);
-    std::string key;
-    while (key.empty()) key = PollKey();
-    EXPECT_EQ(key, "7");
+    EXPECT_EQ(PollKey(), "7");
     EXPECT_DOUBLE_EQ(backend.NowMs(), 3000);
     EXPECT_EQ(backend.Waits() - waitsBefore, 1) << "one blocking wait, no spinning";
 }
 
 TEST_F(InputWaitTest, OutputKeepsTheNextPollFromResting) {
+    backend.Send("7", 1000);
     PollKey();
-    PollKey();
+    EXPECT_EQ(PollKey(), "7");
     int waitsBefore = backend.Waits();
     PutText("x");
-    PollKey();  // presents the change and does not wait
+    EXPECT_EQ(PollKey(), "") << "presents the change and does not wait";
     EXPECT_EQ(backend.Waits(), waitsBefore);
+    EXPECT_THROW(PollKey(), testing::ScriptEnded) << "a quiet pass rests";
 }
 
 TEST_F(InputWaitTest, EachGetMouseTakesOneReport) {

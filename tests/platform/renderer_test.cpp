@@ -333,6 +333,8 @@ TEST(Renderer, TooSmallTerminalGetsANoticeThenTheScreenWhenItGrows) {
             EXPECT_EQ(notice.find(words), 0u) << words;
         }
         EXPECT_EQ(term.ScrolledLines(), 0);
+        // Terminals that wrap at once would scroll on a write there.
+        EXPECT_EQ(term.CellAt(small.rows - 1, small.cols - 1).ch, U' ');
     }
 
     s.size = {80, 25};
@@ -384,6 +386,18 @@ TEST(Renderer, CursorFollowsTheOutputPositionOnlyWhenVisible) {
     s.view.cursorRow = 25;
     s.view.cursorCol = 80;
     EXPECT_EQ(s.Frame(), "\x1b[28;90H");
+    s.view.cursorCol = 20;
+    EXPECT_EQ(s.Frame(), "\x1b[28;30H");
+
+    // After a stop the terminal comes back with the cursor hidden by the mode sequence; the
+    // full repaint that follows shows it again.
+    s.term.Feed(EnterModesSequence(s.traits, false));
+    ASSERT_FALSE(s.term.CursorVisible());
+    s.state.valid = false;
+    s.Frame();
+    EXPECT_TRUE(s.term.CursorVisible());
+    EXPECT_EQ(s.term.Cursor().row, 27);
+    EXPECT_EQ(s.term.Cursor().col, 29);
 
     s.view.cursorVisible = false;
     EXPECT_EQ(s.Frame(), "\x1b[?25l");
@@ -409,8 +423,10 @@ TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
         term.Feed(enter);
         EXPECT_EQ(term.AltScreen(), !c.linuxConsole);
         EXPECT_FALSE(term.CursorVisible());
-        EXPECT_EQ(term.MouseMode(), c.mouse ? VTERM_PROP_MOUSE_MOVE : VTERM_PROP_MOUSE_NONE);
-        if (c.mouse) {
+        // The Linux console's mouse comes from gpm, not from terminal reports.
+        bool reports = c.mouse && !c.linuxConsole;
+        EXPECT_EQ(term.MouseMode(), reports ? VTERM_PROP_MOUSE_MOVE : VTERM_PROP_MOUSE_NONE);
+        if (reports) {
             term.MouseMove(4, 9);  // reported in the SGR form, with no button held
             EXPECT_EQ(term.TakeReplies(), "\x1b[<35;10;5M");
         }

@@ -71,6 +71,7 @@ void FakeBackend::SetModeSequences(std::string enter, std::string leave) {
 }
 
 void FakeBackend::SleepFor(double ms) {
+    if (onSleep) onSleep(ms);
     if (ms > 0) now_ += ms / 1000.0;
 }
 

@@ -47,6 +47,8 @@ public:
     double NowMs() const { return now_ * 1000.0; }
     // Called at every change of the speaker, so a test can look at the screen then.
     std::function<void(double hz)> onSpeaker;
+    // Called at the start of every wait the program makes, with its length.
+    std::function<void(double ms)> onSleep;
     // How often the program blocked waiting for input (idle waits).
     int Waits() const { return waits_; }
 

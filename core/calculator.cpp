@@ -1,0 +1,315 @@
+#include "core/calculator.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/registers.h"
+#include "ui/display.h"
+#include "ui/keypad.h"
+
+namespace zentrix {
+namespace {
+
+constexpr double kPowerLogLimit = 70.0;  // a power whose result passes e^70 is refused
+constexpr std::string_view kFactorialLimit = "29";
+constexpr std::string_view kPercentDivisor = "100";
+constexpr std::size_t kMaxWholeEntryLength = 12;  // characters, a leading "-" included
+constexpr std::size_t kMaxFractionDigits = 10;
+constexpr int kMemoryRecallButton = 27;
+
+// Every test of a value goes through the engine, so "-0", "5." and "1.50" compare as
+// the numbers they are.
+std::string SignOf(std::string_view value) {
+    return Compute(value, "0", "CMP");
+}
+bool IsZero(std::string_view value) {
+    return SignOf(value) == "0";
+}
+bool IsNegative(std::string_view value) {
+    return SignOf(value) == "-1";
+}
+bool IsPositive(std::string_view value) {
+    return SignOf(value) == "1";
+}
+bool IsInteger(std::string_view value) {
+    return Compute(value, "0", "INT?") != "0";
+}
+
+// Editing can leave an entry without any digit (a lone "-", or the empty text after a
+// sign change of that "-"). It is shown as typed, but wherever it is used as a value it
+// is 0, so that the registers and the engine only ever see numbers.
+std::string EntryAsNumber() {
+    if (EntryValue.find_first_of("0123456789") == std::string::npos) return "0";
+    return EntryValue;
+}
+
+// The engine's text is read without the locale, so a "," decimal point cannot creep in.
+// Values beyond the range of a double only matter by their side of the limit.
+double ReadDouble(std::string_view text) {
+    double value = 0.0;
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (error != std::errc::result_out_of_range) return value;
+    const bool negative = !text.empty() && text.front() == '-';
+    const bool belowOne = text.substr(negative ? 1 : 0).starts_with("0");
+    if (belowOne) return 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
+}
+
+void TakeEntryAsAccumulator() {
+    if (EntryValue != "0") Accumulator = EntryAsNumber();
+}
+
+void ApplyArithmetic() {
+    Accumulator = Compute(Accumulator, EntryAsNumber(), PendingOp);
+}
+
+void Divide() {
+    const std::string divisor = EntryAsNumber();
+    if (IsZero(divisor)) return ShowError("#003");
+    Accumulator = Compute(Accumulator, divisor, "/");
+}
+
+// True when base^exponent would pass e^70: only asked for a positive base.
+bool PowerTooBig(std::string_view base, std::string_view exponent) {
+    const std::string logarithm = Compute(base, "0", "ln");
+    return ReadDouble(Compute(logarithm, exponent, "*")) > kPowerLogLimit;
+}
+
+void Power() {
+    const std::string exponent = EntryAsNumber();
+    if (IsZero(Accumulator) && IsNegative(exponent)) return ShowError("#003");
+    if (IsPositive(Accumulator) && PowerTooBig(Accumulator, exponent)) return ShowError("#001");
+    if (!IsInteger(exponent) && IsNegative(Accumulator)) return ShowError("#002");
+    Accumulator = Compute(Accumulator, exponent, "^");
+}
+
+void FactorialOfAccumulator() {
+    if (!IsInteger(Accumulator) || IsNegative(Accumulator)) return ShowError("#002");
+    if (Compute(Accumulator, kFactorialLimit, "CMP") == "1") return ShowError("#001");
+    Accumulator = Compute(Accumulator, "0", "x!");
+}
+
+void RootOfAccumulator() {
+    if (IsNegative(Accumulator)) return ShowError("#002");
+    Accumulator = Compute(Accumulator, "0", "SQR");
+}
+
+// The engine's remainder takes the nearest quotient; the calculator's modulo is floored,
+// so a remainder on the wrong side of zero is moved over to the divisor's sign.
+void Modulo() {
+    const std::string divisor = EntryAsNumber();
+    if (IsZero(divisor)) return ShowError("#003");
+    if (!IsInteger(Accumulator) || !IsInteger(divisor)) return ShowError("#002");
+    if (IsPositive(divisor)) {
+        Accumulator = Compute(Accumulator, divisor, "MOD");
+        if (IsNegative(Accumulator)) {
+            Accumulator = Compute(Compute(divisor, "0", "ABS"), Accumulator, "+");
+        }
+    } else {
+        Accumulator = Compute(Accumulator, divisor, "MOD");
+        if (IsPositive(Accumulator)) {
+            const std::string gap = Compute(Compute(divisor, "0", "ABS"), Accumulator, "-");
+            Accumulator = Compute("0", gap, "-");
+        }
+    }
+}
+
+struct PendingStep {
+    std::string_view op;
+    void (*run)();
+};
+
+constexpr PendingStep kPendingSteps[] = {
+    {"", TakeEntryAsAccumulator},
+    {"+", ApplyArithmetic},
+    {"-", ApplyArithmetic},
+    {"*", ApplyArithmetic},
+    {"/", Divide},
+    {"xn", Power},
+    {"x!", FactorialOfAccumulator},
+    {"SQR", RootOfAccumulator},
+    {"MOD", Modulo},
+};
+
+bool EntryHasRoomForDigit() {
+    const std::size_t point = EntryValue.find('.');
+    if (point == std::string::npos) return EntryValue.size() < kMaxWholeEntryLength;
+    return EntryValue.size() - point - 1 < kMaxFractionDigits;
+}
+
+void RedrawMemoryIndicator() {
+    DrawButton(kMemoryRecallButton, Released);
+}
+
+}  // namespace
+
+void EvaluatePending() {
+    for (const PendingStep& step : kPendingSteps) {
+        if (step.op == PendingOp) {
+            step.run();
+            break;
+        }
+    }
+    PendingOp.clear();
+    EntryValue = "0";
+    ShowNumber(Accumulator);
+}
+
+void EnterDigit(char digit) {
+    if (digit == '0' && (EntryValue == "0" || EntryValue == "-0")) {
+        // a leading zero is nothing typed yet
+    } else if (EntryValue == "0") {
+        EntryValue = std::string(1, digit);
+    } else if (EntryValue == "-0") {
+        EntryValue = std::string("-") + digit;
+    } else if (EntryHasRoomForDigit()) {
+        EntryValue += digit;
+    }
+    ShowNumber(EntryValue);
+}
+
+void EnterPoint() {
+    if (EntryValue.find('.') == std::string::npos) EntryValue += '.';
+    ShowNumber(EntryValue);
+}
+
+void ChangeSign() {
+    if (EntryValue.starts_with('-')) {
+        EntryValue.erase(0, 1);
+    } else {
+        EntryValue.insert(0, 1, '-');
+    }
+    ShowNumber(EntryValue);
+}
+
+void ChooseOperation(std::string_view op) {
+    EvaluatePending();
+    PendingOp = std::string(op);
+}
+
+void Equals() {
+    EvaluatePending();
+}
+
+void Percent() {
+    if (PendingOp == "+" || PendingOp == "-") {
+        EntryValue = Compute(EntryAsNumber(), Accumulator, "*");
+    }
+    EntryValue = Compute(EntryAsNumber(), kPercentDivisor, "/");
+    EvaluatePending();
+}
+
+void Square() {
+    EvaluatePending();
+    EntryValue = Accumulator;
+    PendingOp = "*";
+    EvaluatePending();
+}
+
+void SquareRoot() {
+    EvaluatePending();
+    PendingOp = "SQR";
+    EvaluatePending();
+}
+
+void Factorial() {
+    EvaluatePending();
+    PendingOp = "x!";
+    EvaluatePending();
+}
+
+void MemoryAdd() {
+    EvaluatePending();
+    MemoryValue = Compute(MemoryValue, Accumulator, "+");
+    RedrawMemoryIndicator();
+}
+
+void MemorySubtract() {
+    EvaluatePending();
+    MemoryValue = Compute(MemoryValue, Accumulator, "-");
+    RedrawMemoryIndicator();
+}
+
+void MemoryRecall() {
+    EntryValue = MemoryValue;
+    ShowNumber(EntryValue);
+}
+
+void MemoryClear() {
+    // From a temporary: assigning the literal here trips a false -Wrestrict in GCC 12.
+    MemoryValue = std::string("0");
+    RedrawMemoryIndicator();
+}
+
+void AllClear() {
+    MemoryValue = "0";
+    RedrawMemoryIndicator();
+    EntryValue = "0";
+    PendingOp.clear();
+    Accumulator = "0";
+    EvaluatePending();
+}
+
+void ClearEntry() {
+    if (EntryValue == "0") {
+        Accumulator = "0";
+        PendingOp.clear();
+        EvaluatePending();
+        return;
+    }
+    if (!EntryValue.empty()) EntryValue.pop_back();
+    if (EntryValue.empty()) EntryValue = "0";
+    ShowNumber(EntryValue);
+}
+
+namespace {
+
+struct ButtonCommand {
+    int buttonId;
+    void (*run)();
+};
+
+constexpr ButtonCommand kButtonCommands[] = {
+    {1, SquareRoot},
+    {2, Percent},
+    {3, [] { ChooseOperation("/"); }},
+    {4, [] { ChooseOperation("*"); }},
+    {5, [] { ChooseOperation("-"); }},
+    {6, Square},
+    {7, [] { EnterDigit('7'); }},
+    {8, [] { EnterDigit('8'); }},
+    {9, [] { EnterDigit('9'); }},
+    {10, [] { ChooseOperation("+"); }},
+    {11, [] { ChooseOperation("xn"); }},
+    {12, [] { EnterDigit('4'); }},
+    {13, [] { EnterDigit('5'); }},
+    {14, [] { EnterDigit('6'); }},
+    {15, Factorial},
+    {16, [] { EnterDigit('1'); }},
+    {17, [] { EnterDigit('2'); }},
+    {18, [] { EnterDigit('3'); }},
+    {19, Equals},
+    {20, [] { ChooseOperation("MOD"); }},
+    {21, [] { EnterDigit('0'); }},
+    {22, EnterPoint},
+    {23, MemoryAdd},
+    {25, MemorySubtract},
+    {26, AllClear},
+    {27, MemoryRecall},
+    {28, ClearEntry},
+    {29, MemoryClear},
+    {31, ChangeSign},
+};
+
+}  // namespace
+
+void RunCalculatorCommand(int buttonId) {
+    for (const ButtonCommand& command : kButtonCommands) {
+        if (command.buttonId == buttonId) return command.run();
+    }
+}
+
+}  // namespace zentrix

@@ -1,0 +1,35 @@
+// The calculator proper: the commands that edit the registers, and the evaluation that
+// completes a pending operation through the engine and shows the result.
+#pragma once
+
+#include <string_view>
+
+namespace zentrix {
+
+// Completes `PendingOp` with `Accumulator` and the entry, refusing anything outside the
+// operation's domain through ShowError; then clears `PendingOp`, resets the entry to "0"
+// and shows the `Accumulator`.
+void EvaluatePending();
+
+// The commands of the calculator buttons.
+void EnterDigit(char digit);  // '0' to '9'
+void EnterPoint();
+void ChangeSign();
+void ChooseOperation(std::string_view op);  // "+", "-", "*", "/", "xn", "MOD"
+void Equals();
+void Percent();
+void Square();
+void SquareRoot();
+void Factorial();
+void MemoryAdd();
+void MemorySubtract();
+void MemoryRecall();
+void MemoryClear();
+void AllClear();
+void ClearEntry();
+
+// Runs the command of a calculator button (ids 1 to 23, 25 to 29 and 31); any other id
+// does nothing, since OFF, sound and About belong to the shell.
+void RunCalculatorCommand(int buttonId);
+
+}  // namespace zentrix
