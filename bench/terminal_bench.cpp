@@ -24,7 +24,7 @@ PtyOptions BenchTerminal() {
     return options;
 }
 
-void FirstFrame(benchmark::State& state) {
+void BM_FirstFrame(benchmark::State& state) {
     double bytes = 0, ms = 0, after = 0;
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
@@ -46,9 +46,9 @@ void FirstFrame(benchmark::State& state) {
     // Output that still came once the frame was complete (should be none).
     state.counters["after_frame_bytes"] = after / static_cast<double>(state.iterations());
 }
-BENCHMARK(FirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void KeyPress(benchmark::State& state) {
+void BM_KeyPress(benchmark::State& state) {
     PtySession zentrix(ZentrixCommand(), BenchTerminal());
     if (!zentrix.WaitFor(FrameDrawn())) {
         state.SkipWithError("no first frame");
@@ -83,7 +83,7 @@ void KeyPress(benchmark::State& state) {
     state.counters["key_bytes"] = bytes / static_cast<double>(state.iterations());
     state.counters["key_ms"] = ms / static_cast<double>(state.iterations());
 }
-BENCHMARK(KeyPress)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyPress)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // utime + stime of a process, in seconds (fields 14 and 15 of /proc/PID/stat).
 double CpuSeconds(pid_t pid) {
@@ -110,7 +110,7 @@ double ScheduledSeconds(pid_t pid) {
     return ns < 0 ? -1 : ns / 1e9;
 }
 
-void IdleCpu(benchmark::State& state) {
+void BM_IdleCpu(benchmark::State& state) {
     constexpr double kIdleMs = 10000;
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
@@ -133,7 +133,7 @@ void IdleCpu(benchmark::State& state) {
         state.counters["idle_bytes"] = static_cast<double>(zentrix.BytesReceived() - bytesBefore);
     }
 }
-BENCHMARK(IdleCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zentrix::testing
