@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -95,6 +96,8 @@ void SetFlags(int fd, int fdFlags, int statusFlags) {
     pid_t program = fork();
     if (program == 0) {
         setpgid(0, 0);
+        rlimit noCore{0, 0};  // SIGQUIT and crashes leave no core files behind
+        setrlimit(RLIMIT_CORE, &noCore);
         signal(SIGTTOU, SIG_IGN);  // taking the foreground from the background would stop us
         tcsetpgrp(slave, getpid());
         for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
@@ -139,7 +142,7 @@ PtySession::PtySession(std::vector<std::string> argv, PtyOptions options)
     try {
         Start(argv, options);
     } catch (...) {
-        Reap();
+        Stop();
         throw;
     }
 }
@@ -180,14 +183,20 @@ void PtySession::Start(const std::vector<std::string>& argvIn, const PtyOptions&
 }
 
 PtySession::~PtySession() {
+    Stop();
+}
+
+void PtySession::Stop() {
     if (pid_ > 0 && !exitStatus_) kill(pid_, SIGKILL);
     Reap();
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-    if (statusPipe_ >= 0) close(statusPipe_);
+    for (int* fd : {&master_, &slave_, &statusPipe_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
     if (!home_.empty()) {
         std::remove((home_ + "/.asoundrc").c_str());
         rmdir(home_.c_str());
+        home_.clear();
     }
 }
 

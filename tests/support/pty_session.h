@@ -106,6 +106,7 @@ class PtySession {
     bool ReadOnce(double timeoutMs);  // true when output arrived
     void ReadStatus();
     void Reap();
+    void Stop();  // kills the program if still alive and frees everything
 
     VtermScreen screen_;
     int master_ = -1;
