@@ -142,7 +142,7 @@ double MonotonicSeconds() {
 }
 
 class TerminalBackend final : public Backend {
-public:
+  public:
     TerminalBackend(int tty, int wakeRead, bool linuxConsole)
         : tty_(tty), wakeRead_(wakeRead), linuxConsole_(linuxConsole) {
         if (linuxConsole_) OpenGpm();
@@ -254,7 +254,7 @@ public:
         std::_Exit(code);
     }
 
-private:
+  private:
     void OpenGpm() {
         Gpm_Connect connect{};
         connect.eventMask = static_cast<unsigned short>(~0);
