@@ -95,14 +95,12 @@ void OnStop(int sig) {
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
-    // Continued: take the terminal again and have everything repainted.
+    // Continued: SIGCONT's handler takes the terminal again; this one must be back for
+    // the next stop.
     struct sigaction sa {};
     sa.sa_handler = OnStop;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
-    EnterProgramModes();
-    shared.resumed = 1;
-    Wake();
 }
 
 void OnContinue(int) {
