@@ -8,7 +8,7 @@ extern bool CursorRedraw;  // the next pointer draw happens even if the mouse di
 extern int StartRow;       // where the cursor goes back at exit
 extern int PressCol;       // 0-based cell of the last mouse press
 extern int PressRow;
-extern int MouseCursorCol;   // 1-based cell where the pointer is drawn
+extern int MouseCursorCol;  // 1-based cell where the pointer is drawn
 extern int MouseCursorRow;
 extern int MouseCursorAttr;  // the colours that cell had before the pointer covered it
 

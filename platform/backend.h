@@ -21,7 +21,7 @@ enum BackendEvent : unsigned {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Terminal output: the bytes go out in one write where possible.

@@ -12,9 +12,13 @@ namespace {
 ConsoleState console;
 }  // namespace
 
-ConsoleState& Console() { return console; }
+ConsoleState& Console() {
+    return console;
+}
 
-Backend& CurrentBackend() { return *console.backend; }
+Backend& CurrentBackend() {
+    return *console.backend;
+}
 
 void StartConsole(Backend& backend, const TerminalTraits& traits) {
     console = ConsoleState{};

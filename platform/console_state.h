@@ -20,24 +20,24 @@ struct ScreenState {
     std::array<Page, 2> pages{};  // 0 is shown, 1 is the save page
     int row = 1;                  // output position, 1-based
     int col = 1;
-    std::uint8_t attr = 0x07;     // current colour
-    bool pendingWrap = false;     // text ended in the bottom-right cell
+    std::uint8_t attr = 0x07;  // current colour
+    bool pendingWrap = false;  // text ended in the bottom-right cell
     bool cursorVisible = true;
-    bool changed = true;          // page 0 or the cursor changed since the last frame
-    bool bell = false;            // an alarm is waiting to be sent
+    bool changed = true;  // page 0 or the cursor changed since the last frame
+    bool bell = false;    // an alarm is waiting to be sent
 };
 
 struct InputState {
-    std::string pending;           // bytes not yet decoded
-    double pendingSince = 0;       // when the oldest pending byte arrived
+    std::string pending;      // bytes not yet decoded
+    double pendingSince = 0;  // when the oldest pending byte arrived
     DecoderState decoder;
-    std::deque<std::string> keys;  // decoded keys not yet taken by PollKey
-    std::deque<MouseReport> mouse; // mouse reports not yet taken by GetMouse
+    std::deque<std::string> keys;   // decoded keys not yet taken by PollKey
+    std::deque<MouseReport> mouse;  // mouse reports not yet taken by GetMouse
     std::uint64_t keysReceived = 0;
     std::uint64_t keysAtLastCheck = 0;
     bool checkedOnce = false;
-    bool activity = true;          // output or a mouse report since the last PollKey
-    MouseReport pointer;           // what GetMouse reports now, in screen cells
+    bool activity = true;  // output or a mouse report since the last PollKey
+    MouseReport pointer;   // what GetMouse reports now, in screen cells
 };
 
 struct ConsoleState {

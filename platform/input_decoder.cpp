@@ -377,8 +377,8 @@ void DecodeInput(std::string& pending, bool escapeExpired, DecoderState& state,
         const std::string_view unfinished = std::string_view(pending).substr(done);
         if (escapeExpired) {
             // A lone Escape, or Escape pressed twice, is the Escape key.
-            const bool onlyEscapes = unfinished.find_first_not_of(static_cast<char>(kEsc)) ==
-                                     std::string_view::npos;
+            const bool onlyEscapes =
+                unfinished.find_first_not_of(static_cast<char>(kEsc)) == std::string_view::npos;
             if (onlyEscapes && unfinished.size() <= 2) EmitKey(sink, kEsc);
             done = pending.size();
         } else if (unfinished.size() >= kMaxSequenceBytes) {

@@ -11,7 +11,9 @@ namespace {
 // A lone Escape is only a key once nothing has followed it for this long.
 constexpr double kEscapeDelaySeconds = 0.025;
 
-InputState& Input() { return Console().input; }
+InputState& Input() {
+    return Console().input;
+}
 
 MouseReport ToScreenCells(MouseReport report) {
     ConsoleState& c = Console();

@@ -22,8 +22,8 @@ struct RendererState {
     bool valid = false;  // false: the next frame repaints everything
     TerminalSize size;
     Page shown;
-    int attr = -1;       // colour in force on the terminal, -1 unknown
-    int row = -1;        // terminal cursor, 0-based terminal cell, -1 unknown
+    int attr = -1;  // colour in force on the terminal, -1 unknown
+    int row = -1;   // terminal cursor, 0-based terminal cell, -1 unknown
     int col = -1;
     int cursorShown = -1;  // -1 unknown, 0 hidden, 1 shown
 };
@@ -40,8 +40,8 @@ bool FitsScreen(TerminalSize size);
 // The bytes that bring the terminal from `state` to `view`, and updates `state`.
 // Empty when nothing changed. A terminal smaller than 80 x 25 gets a notice asking for
 // a larger one instead of the screen.
-std::string RenderFrame(const ScreenView& view, RendererState& state,
-                        const TerminalTraits& traits, TerminalSize size);
+std::string RenderFrame(const ScreenView& view, RendererState& state, const TerminalTraits& traits,
+                        TerminalSize size);
 
 // Sequences that enter and leave the program's terminal modes (alternate screen,
 // hidden cursor, mouse reporting when `mouse` is set), and restore colours on leaving.

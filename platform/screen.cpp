@@ -8,9 +8,13 @@
 namespace zentrix {
 namespace {
 
-ScreenState& Screen() { return Console().screen; }
+ScreenState& Screen() {
+    return Console().screen;
+}
 
-Cell& At(Page& page, int row, int col) { return page[(row - 1) * kScreenCols + (col - 1)]; }
+Cell& At(Page& page, int row, int col) {
+    return page[(row - 1) * kScreenCols + (col - 1)];
+}
 
 void ScrollUp(int rows) {
     ScreenState& s = Screen();
@@ -99,7 +103,9 @@ void SetCursor(int row, int col, int visible) {
     s.changed = true;
 }
 
-int GetCursorRow() { return Screen().row; }
+int GetCursorRow() {
+    return Screen().row;
+}
 
 void PutText(std::string_view text) {
     if (text.empty()) return;

@@ -95,14 +95,12 @@ void OnStop(int sig) {
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
-    // Continued: take the terminal again and have everything repainted.
+    // Continued: SIGCONT's handler takes the terminal again; this one must be back for
+    // the next stop.
     struct sigaction sa {};
     sa.sa_handler = OnStop;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
-    EnterProgramModes();
-    shared.resumed = 1;
-    Wake();
 }
 
 void OnContinue(int) {
@@ -142,7 +140,7 @@ double MonotonicSeconds() {
 }
 
 class TerminalBackend final : public Backend {
-public:
+  public:
     TerminalBackend(int tty, int wakeRead, bool linuxConsole)
         : tty_(tty), wakeRead_(wakeRead), linuxConsole_(linuxConsole) {
         if (linuxConsole_) OpenGpm();
@@ -254,7 +252,7 @@ public:
         std::_Exit(code);
     }
 
-private:
+  private:
     void OpenGpm() {
         Gpm_Connect connect{};
         connect.eventMask = static_cast<unsigned short>(~0);

@@ -4,16 +4,16 @@
 namespace zentrix {
 
 enum class ColorMode {
-    kAnsi16,     // only the 16 ANSI colours are known to work
-    kPalette256, // the xterm 256-colour palette
-    kTrueColor,  // 24-bit colour
+    kAnsi16,        // only the 16 ANSI colours are known to work
+    kPalette256,    // the xterm 256-colour palette
+    kTrueColor,     // 24-bit colour
     kLinuxConsole,  // the Linux console: PC palette, bright backgrounds through blink
 };
 
 struct TerminalTraits {
-    bool utf8 = true;          // the locale's character set is UTF-8
+    bool utf8 = true;  // the locale's character set is UTF-8
     ColorMode colors = ColorMode::kTrueColor;
-    bool linuxConsole = false; // no alternate screen; clear what was drawn at exit
+    bool linuxConsole = false;  // no alternate screen; clear what was drawn at exit
 };
 
 // What the environment says about the terminal: `term` and `colorterm` are the values of

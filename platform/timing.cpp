@@ -29,6 +29,8 @@ void Sleep(int ms) {
     Delay(left);
 }
 
-double Timer() { return std::floor(Console().backend->Now() * 100.0) / 100.0; }
+double Timer() {
+    return std::floor(Console().backend->Now() * 100.0) / 100.0;
+}
 
 }  // namespace zentrix

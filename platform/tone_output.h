@@ -6,7 +6,7 @@
 namespace zentrix {
 
 class ToneOutput {
-public:
+  public:
     virtual ~ToneOutput() = default;
     // From now on a square wave of hz hertz sounds; 0 is silence. Never blocks.
     virtual void SetTone(double hz) = 0;

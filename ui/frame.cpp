@@ -28,23 +28,29 @@ std::string FrameRow(int row) {
     };
     std::string side(1, kDoubleV);
     switch (row) {
-        case 5: return line(kDoubleTL, kDoubleH, 36, kDoubleTR);
-        case 7: return side + "  " + line(kSingleTL, kSingleH, 30, kSingleTR) + "  " + side;
-        case 8: return side + "  " + line(kSingleV, ' ', 30, kSingleV) + "  " + side;
-        case 9: return side + "  " + line(kSingleBL, kSingleH, 30, kSingleBR) + "  " + side;
-        case 21: return line(kDoubleBL, kDoubleH, 36, kDoubleBR);
-        default: return line(kDoubleV, ' ', 36, kDoubleV);
+        case 5:
+            return line(kDoubleTL, kDoubleH, 36, kDoubleTR);
+        case 7:
+            return side + "  " + line(kSingleTL, kSingleH, 30, kSingleTR) + "  " + side;
+        case 8:
+            return side + "  " + line(kSingleV, ' ', 30, kSingleV) + "  " + side;
+        case 9:
+            return side + "  " + line(kSingleBL, kSingleH, 30, kSingleBR) + "  " + side;
+        case 21:
+            return line(kDoubleBL, kDoubleH, 36, kDoubleBR);
+        default:
+            return line(kDoubleV, ' ', 36, kDoubleV);
     }
 }
 
 // The panel's rows 2 to 24, between its side lines.
 constexpr std::array<std::string_view, 23> kPanelLines{
-    " KEY SHORTCUTS: ", " -------------- ", " ]   - SQR      ", " %   - Percent  ",
-    " /   - Division ", " *   - Multip.  ", " -   - Subtrac. ", " [   - x^2      ",
-    " ^   - x^y      ", " !   - Factor.  ", " :   - MOD      ", " +   - Addition ",
-    " =   - Compute  ", " m   - M+       ", " M   - M-       ", " r   - MR       ",
+    " KEY SHORTCUTS: ", " -------------- ",  " ]   - SQR      ", " %   - Percent  ",
+    " /   - Division ", " *   - Multip.  ",  " -   - Subtrac. ", " [   - x^2      ",
+    " ^   - x^y      ", " !   - Factor.  ",  " :   - MOD      ", " +   - Addition ",
+    " =   - Compute  ", " m   - M+       ",  " M   - M-       ", " r   - MR       ",
     " c   - MC       ", " \\   - +/-      ", " DEL - AC       ", " Bck - C        ",
-    " s   - Snd      ", " ?   - About    ", " ESC - OFF      ",
+    " s   - Snd      ", " ?   - About    ",  " ESC - OFF      ",
 };
 
 std::string PanelRow(int row) {

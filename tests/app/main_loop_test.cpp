@@ -120,7 +120,7 @@ TEST_F(MainLoopTest, AFastClickWhosePressAndReleaseArriveTogetherWorks) {
 
 TEST_F(MainLoopTest, ReleasingElsewhereRunsThePressedButtonAndThePointerJumpsBack) {
     double t = backend.NowMs();
-    backend.Send("\x1b[<0;31;13M", t + 5);    // press on "7"
+    backend.Send("\x1b[<0;31;13M", t + 5);     // press on "7"
     backend.Send("\x1b[<32;35;13M", t + 100);  // drag to "8"
     backend.Send("\x1b[<0;35;13m", t + 200);   // release there
     RunUntilIdle();

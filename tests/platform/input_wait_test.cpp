@@ -10,7 +10,7 @@ namespace zentrix {
 namespace {
 
 class InputWaitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartConsole(backend, TerminalTraits{}); }
 
     // How long Sleep(ms) lasts (virtual milliseconds) when a key arrives keyAtMs into it.
@@ -34,9 +34,8 @@ TEST_F(InputWaitTest, SleepEndsEarlyOnlyForKeysInItsCheckedPart) {
         double minLength, maxLength;
     };
     static const Case cases[] = {
-        {500, -1, 500, 500},  {500, 120, 150, 150}, {500, 401, 500, 500},
-        {99, 10, 99, 99},     {100, 10, 100, 100},  {1500, 1399, 1400, 1400},
-        {1500, 1451, 1500, 1500},
+        {500, -1, 500, 500}, {500, 120, 150, 150},     {500, 401, 500, 500},     {99, 10, 99, 99},
+        {100, 10, 100, 100}, {1500, 1399, 1400, 1400}, {1500, 1451, 1500, 1500},
     };
     for (const Case& c : cases) {
         double length = SleepLength(c.ms, c.keyAt);

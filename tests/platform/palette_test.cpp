@@ -1,4 +1,5 @@
 #include "platform/palette.h"
+#include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,7 @@
 namespace zentrix {
 namespace {
 
-const char* ModeName(ColorMode mode) {
-    switch (mode) {
-        case ColorMode::kAnsi16:
-            return "ansi16";
-        case ColorMode::kPalette256:
-            return "256";
-        case ColorMode::kTrueColor:
-            return "truecolor";
-        case ColorMode::kLinuxConsole:
-            return "linux";
-    }
-    return "?";
-}
+using testing::ModeName;
 
 TEST(Palette, SgrParametersForEachKindOfTerminal) {
     struct Case {

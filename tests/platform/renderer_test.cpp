@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "tests/support/printers.h"
 #include "tests/support/vterm_screen.h"
 
 namespace zentrix {
@@ -17,19 +18,7 @@ namespace {
 using testing::TermCell;
 using testing::VtermScreen;
 
-const char* ModeName(ColorMode mode) {
-    switch (mode) {
-        case ColorMode::kAnsi16:
-            return "ansi16";
-        case ColorMode::kPalette256:
-            return "256";
-        case ColorMode::kTrueColor:
-            return "truecolor";
-        case ColorMode::kLinuxConsole:
-            return "linux";
-    }
-    return "?";
-}
+using testing::ModeName;
 
 TerminalTraits Traits(ColorMode mode, bool utf8 = true) {
     return {utf8, mode, mode == ColorMode::kLinuxConsole};

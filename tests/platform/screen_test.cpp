@@ -11,7 +11,7 @@ namespace zentrix {
 namespace {
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartConsole(backend, TerminalTraits{}); }
 
     std::string Row(int row, int from = 1, int to = 80) {
@@ -96,7 +96,9 @@ TEST_F(ScreenTest, ControlCodes) {
         {"\bq", "q           ", 2},
         {"a\tb", "a       b   ", 10},
         {"a\x0e", "a\x0e          ", 3},
-        {"a\x07" "b", "ab          ", 3},
+        {"a\x07"
+         "b",
+         "ab          ", 3},
     };
     for (const Case& c : cases) {
         SetCursor(2, 1);

@@ -7,7 +7,9 @@
 
 namespace zentrix::testing {
 
-void CalculatorTest::SetUp() { Start(true); }
+void CalculatorTest::SetUp() {
+    Start(true);
+}
 
 void CalculatorTest::Start(bool mouse) {
     backend = FakeBackend{};
@@ -61,6 +63,8 @@ std::string CalculatorTest::Display() const {
     return first == std::string::npos ? std::string() : line.substr(first);
 }
 
-int CalculatorTest::DisplayAttr() const { return ReadCell(8, 55, 1); }
+int CalculatorTest::DisplayAttr() const {
+    return ReadCell(8, 55, 1);
+}
 
 }  // namespace zentrix::testing

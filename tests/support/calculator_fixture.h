@@ -11,7 +11,7 @@
 namespace zentrix::testing {
 
 class CalculatorTest : public ::testing::Test {
-protected:
+  protected:
     // Starts the console and the calculator (sound on, mouse present unless told otherwise).
     void SetUp() override;
     void Start(bool mouse = true);

@@ -23,7 +23,9 @@ void FakeBackend::SetSize(TerminalSize size) {
     events_ |= kEventResized;
 }
 
-void FakeBackend::Write(std::string_view bytes) { output_.append(bytes); }
+void FakeBackend::Write(std::string_view bytes) {
+    output_.append(bytes);
+}
 
 void FakeBackend::Deliver() {
     while (!script_.empty() && script_.front().at <= now_ + 1e-12) {
@@ -80,6 +82,8 @@ void FakeBackend::Speaker(double hz) {
     if (onSpeaker) onSpeaker(hz);
 }
 
-void FakeBackend::Exit(int code) { throw ProgramExited{code}; }
+void FakeBackend::Exit(int code) {
+    throw ProgramExited{code};
+}
 
 }  // namespace zentrix::testing

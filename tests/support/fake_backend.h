@@ -22,7 +22,7 @@ struct ProgramExited {
 };
 
 class FakeBackend : public Backend {
-public:
+  public:
     struct Tone {
         double at;  // virtual seconds
         double hz;
@@ -64,7 +64,7 @@ public:
     void Speaker(double hz) override;
     [[noreturn]] void Exit(int code) override;
 
-private:
+  private:
     struct Arrival {
         double at;
         std::string bytes;

@@ -12,7 +12,7 @@ namespace zentrix {
 namespace {
 
 class AboutTest : public testing::CalculatorTest {
-protected:
+  protected:
     // Runs the About text and keeps the display line as it stood at each 80 ms step.
     std::vector<std::string> Scroll(const std::string& inputDuring = "") {
         std::vector<std::string> frames;
