@@ -15,6 +15,9 @@ namespace {
 void WaitOnClock(unsigned duration) {
     const double wanted = static_cast<double>(duration);
     const double start = Timer();
+    // The clock counts in hundredths, so its reading can make a tone up to one step short:
+    // waiting the full time first keeps every tone at least as long as asked.
+    Delay(static_cast<int>(std::min<unsigned>(duration, INT_MAX)));
     for (;;) {
         const double elapsed = (Timer() - start) * 1000.0;
         if (elapsed >= wanted) return;

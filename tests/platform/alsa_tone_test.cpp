@@ -14,46 +14,18 @@
 #include <vector>
 
 #include "platform/tone_output.h"
+#include "tests/support/sound_capture.h"
 
 namespace zentrix {
 namespace {
 
+using testing::FindSegments;
+using testing::kRate;
+using testing::ReadSamples;
+using testing::Segment;
+
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-constexpr double kRate = 48000.0;  // what the output asks for; the file plugin takes it
-
-// A run of sound between silences in the recorded stream.
-struct Segment {
-    std::size_t first;  // sample index
-    std::size_t length;
-    double hz;  // measured from its sign changes
-    double Ms() const { return length * 1000.0 / kRate; }
-};
-
-std::vector<Segment> FindSegments(const std::vector<std::int16_t>& samples) {
-    std::vector<Segment> segments;
-    std::size_t i = 0;
-    while (i < samples.size()) {
-        if (samples[i] == 0) {
-            ++i;
-            continue;
-        }
-        const std::size_t first = i;
-        // A square wave changes sign twice a cycle: the changes between the first and the
-        // last one give the frequency without the error of the partial cycles at the ends.
-        std::size_t firstChange = 0, lastChange = 0, changes = 0;
-        for (++i; i < samples.size() && samples[i] != 0; ++i) {
-            if ((samples[i] > 0) == (samples[i - 1] > 0)) continue;
-            if (changes++ == 0) firstChange = i;
-            lastChange = i;
-        }
-        const double hz =
-            changes < 2 ? 0.0 : (changes - 1) / 2.0 / ((lastChange - firstChange) / kRate);
-        segments.push_back({first, i - first, hz});
-    }
-    return segments;
-}
 
 std::string EnvOrEmpty(const char* name) {
     const char* value = std::getenv(name);
@@ -94,18 +66,6 @@ class AlsaToneTest : public ::testing::Test {
         UseDefaultDevice("{ type file slave.pcm \"null\" file \"" + out.string() +
                          "\" format \"raw\" }");
         return out;
-    }
-
-    static std::vector<std::int16_t> ReadSamples(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] =
-                static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                          (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-        }
-        return samples;
     }
 
     // Sounds hz for at least ms milliseconds of the real clock; returns how long the tone was
