@@ -15,12 +15,6 @@
 namespace zentrix::testing {
 namespace {
 
-double NowSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 TEST(Process, WithoutATerminalOneLineOnStandardErrorAndCodeOne) {
     int out[2], err[2];
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -42,8 +36,8 @@ TEST(Process, WithoutATerminalOneLineOnStandardErrorAndCodeOne) {
     std::string stdoutText, stderrText;
     int status = 0;
     bool ended = false;
-    double deadline = NowSeconds() + 5.0;
-    while (NowSeconds() < deadline) {
+    double deadline = MonotonicSeconds() + 5.0;
+    while (MonotonicSeconds() < deadline) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         poll(fds, 2, 20);
         char buffer[4096];

@@ -38,6 +38,9 @@ struct PtyOptions {
     std::map<std::string, std::string> env;
 };
 
+// The monotonic clock in seconds, for deadlines in tests and benchmarks.
+double MonotonicSeconds();
+
 // One read from the terminal: when (milliseconds since the program was started) and how much.
 struct PtyRead {
     double atMs;
