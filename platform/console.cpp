@@ -29,7 +29,6 @@ void StartConsole(Backend& backend, const TerminalTraits& traits) {
     std::string enter = EnterModesSequence(traits, console.mouse);
     backend.SetModeSequences(enter, LeaveModesSequence(traits, console.mouse));
     backend.Write(enter);
-    PresentScreen();
 }
 
 void PresentScreen() {
