@@ -34,7 +34,7 @@ bench: build
 fuzz:
 	@scripts/install-deps --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON
-	cmake --build build-fuzz
+	cmake --build build-fuzz --target compute_fuzz input_decoder_fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

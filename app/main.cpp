@@ -8,7 +8,7 @@
 
 #include "app/shell.h"
 #include "platform/console.h"
-#include "platform/terminal_backend.h"
+#include "platform/linux/terminal_backend.h"
 
 int main() {
     // The character set decides glyphs and UTF-8 output. Numbers are always read and

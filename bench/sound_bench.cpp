@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/tone_output.h"
+#include "platform/linux/tone_output.h"
 
 namespace {
 

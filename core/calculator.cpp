@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/engine.h"
-#include "core/errors.h"
-#include "core/registers.h"
+#include "core/engine/engine.h"
+#include "core/errors/errors.h"
+#include "core/state/registers.h"
 #include "ui/display.h"
 #include "ui/keypad.h"
 

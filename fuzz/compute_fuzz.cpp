@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
+#include "core/engine/engine.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The one door between the console and the outside world: terminal, clock, speaker.
 // The real program installs the terminal backend; tests install a scripted terminal
-// with a virtual clock and a recording speaker. Nothing above platform/ sees this.
+// with a virtual clock and a recording speaker. Only the console (platform/) and the code
+// that picks the backend at start-up (app/main.cpp) see it.
 #pragma once
 
 #include <cstddef>

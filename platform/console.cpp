@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "platform/console_backend.h"
 #include "platform/console_state.h"
 #include "platform/speaker_ports.h"
 
@@ -14,10 +13,6 @@ ConsoleState console;
 
 ConsoleState& Console() {
     return console;
-}
-
-Backend& CurrentBackend() {
-    return *console.backend;
 }
 
 void StartConsole(Backend& backend, const TerminalTraits& traits) {

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "platform/console.h"
-#include "platform/console_backend.h"
+#include "platform/console_state.h"
 
 namespace zentrix {
 namespace {
@@ -54,7 +54,7 @@ void UpdateSpeaker() {
     const double hz = SoundingFrequency();
     if (hz == ports.soundingHz) return;
     ports.soundingHz = hz;
-    CurrentBackend().Speaker(hz);
+    Console().backend->Speaker(hz);
 }
 
 void WriteCommand(int value) {

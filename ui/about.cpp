@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/flags.h"
-#include "core/registers.h"
+#include "core/state/flags.h"
+#include "core/state/registers.h"
 #include "platform/console.h"
 #include "ui/display.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/engine.h"
-#include "core/errors.h"
+#include "core/engine/engine.h"
+#include "core/errors/errors.h"
 #include "platform/console.h"
 
 namespace zentrix {

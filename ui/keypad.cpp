@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "core/flags.h"
-#include "core/registers.h"
+#include "core/state/flags.h"
+#include "core/state/registers.h"
 #include "platform/console.h"
 
 namespace zentrix {

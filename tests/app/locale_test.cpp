@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/locale.h"
-#include "core/engine.h"
-#include "core/flags.h"
+#include "core/engine/engine.h"
+#include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/fake_backend.h"
 #include "ui/display.h"

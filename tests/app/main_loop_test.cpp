@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/shell_state.h"
-#include "core/flags.h"
+#include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/calculator_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/errors.h"
-#include "core/flags.h"
+#include "core/errors/errors.h"
+#include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/fake_backend.h"
 

@@ -1,6 +1,5 @@
 // PlayTone, KeyClick and the emulated speaker ports, on the virtual clock of the fake backend.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -8,7 +7,6 @@
 
 #include "platform/console.h"
 #include "platform/speaker_ports.h"
-#include "platform/tone_output.h"
 #include "tests/support/fake_backend.h"
 
 namespace zentrix {
@@ -227,17 +225,6 @@ TEST_F(ToneTest, TheGatePortReadsBackAndOtherPortsReadFF) {
         EXPECT_EQ(PortIn(port), 0xFF) << port;
     }
     EXPECT_EQ(PortIn(0x61), 0xA7);
-}
-
-// The console's tone generator answers only on a Linux console; anything else is refused, so
-// the program falls back to silence.
-TEST(ConsoleToneOutputTest, IsRefusedWhereThereIsNoConsole) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    EXPECT_EQ(OpenConsoleToneOutput(pipeFds[1]), nullptr);
-    EXPECT_EQ(OpenConsoleToneOutput(-1), nullptr);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registers.h"
+#include "core/state/registers.h"
 #include "platform/console.h"
 #include "tests/support/calculator_fixture.h"
 

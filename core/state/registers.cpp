@@ -1,4 +1,4 @@
-#include "core/registers.h"
+#include "core/state/registers.h"
 
 namespace zentrix {
 

@@ -1,9 +1,9 @@
-#include "core/errors.h"
+#include "core/errors/errors.h"
 
 #include <algorithm>
 #include <string>
 
-#include "core/flags.h"
+#include "core/state/flags.h"
 #include "platform/console.h"
 
 namespace zentrix {

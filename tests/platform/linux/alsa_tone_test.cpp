@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/tone_output.h"
+#include "platform/linux/tone_output.h"
 #include "tests/support/sound_capture.h"
 
 namespace zentrix {

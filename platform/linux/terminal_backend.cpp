@@ -1,4 +1,4 @@
-#include "platform/terminal_backend.h"
+#include "platform/linux/terminal_backend.h"
 
 #include <fcntl.h>
 #include <gpm.h>
@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/tone_output.h"
+#include "platform/linux/tone_output.h"
 
 namespace zentrix {
 namespace {

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/tone_output.h"
+#include "platform/linux/tone_output.h"
 
 namespace zentrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/flags.h"
+#include "core/state/flags.h"
 
 namespace zentrix {
 

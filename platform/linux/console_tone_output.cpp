@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/tone_output.h"
+#include "platform/linux/tone_output.h"
 
 namespace zentrix {
 namespace {

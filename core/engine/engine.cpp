@@ -2,7 +2,7 @@
 // round to nearest, and writes the result back as text of at most 60 significant digits. Nothing
 // survives a call: numbers never exist outside it, so rounding to 60 digits after each step keeps
 // binary conversion errors from piling up (0.1 + 0.2 gives exactly 0.3).
-#include "core/engine.h"
+#include "core/engine/engine.h"
 
 #include <mpfr.h>
 
