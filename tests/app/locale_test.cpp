@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/table.h"
 #include "ui/display.h"
 #include "ui/keypad.h"
 
@@ -60,12 +62,16 @@ class LocaleTest : public ::testing::Test {
     bool hadLcAll = false;
 };
 
+struct SeparatorCase {
+    const char* locale;
+    const char* shown;  // one million two hundred ..., and a half
+};
+void PrintTo(const SeparatorCase& c, std::ostream* os) {
+    *os << "locale " << c.locale << " showing " << Quoted(c.shown);
+}
+
 TEST_F(LocaleTest, SeparatorsFollowTheLocale) {
-    struct Case {
-        const char* locale;
-        const char* shown;  // one million two hundred ..., and a half
-    };
-    static const Case kCases[] = {
+    static const SeparatorCase kCases[] = {
         {"en_US.UTF-8", "1,234,567.5"}, {"de_DE.UTF-8", "1.234.567,5"},
         {"fr_FR.UTF-8", "1 234 567,5"},  // narrow no-break space
         {"de_CH.UTF-8", "1'234'567.5"},  // typographic apostrophe
@@ -75,15 +81,15 @@ TEST_F(LocaleTest, SeparatorsFollowTheLocale) {
     FakeBackend backend;
     StartConsole(backend, TerminalTraits{});
     ResetFlags();
-    for (const Case& c : kCases) {
+    ForEachRow(kCases, [this](const SeparatorCase& c) {
         UseLocale(c.locale);
         InitSeparators();
         ShowNumber("1234567.5");
-        EXPECT_EQ(DisplayText(), c.shown) << "locale " << c.locale;
+        EXPECT_EQ(DisplayText(), c.shown);
         // Numbers are still read and written the C way once the separators are known.
-        EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C") << "locale " << c.locale;
-        EXPECT_STREQ(localeconv()->decimal_point, ".") << "locale " << c.locale;
-    }
+        EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+        EXPECT_STREQ(localeconv()->decimal_point, ".");
+    });
 }
 
 TEST_F(LocaleTest, AnUnknownLocaleKeepsTheDefaults) {

@@ -1,6 +1,7 @@
 // The calculator played through its keys and read back from the display line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "platform/console.h"
 #include "tests/support/calculator_fixture.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/table.h"
 #include "ui/display.h"
 
 namespace zentrix::testing {
@@ -60,6 +62,9 @@ struct KeyCase {
     const char* keys;
     const char* shown;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "keys " << Quoted(c.keys) << " showing " << Quoted(c.shown);
+}
 
 // Keys as typed: digits, "." and + - * / =, "^" power, ":" MOD, "\" +/-, "[" x², "]" root,
 // "!" x!, "%" percent, "m" M+, "M" M-, "r" MR, "c" MC, "\b" C.
@@ -99,16 +104,16 @@ class CalculatorKeys : public ::testing::Test {
     // no error was raised, and the accumulator holds a number.
     template <std::size_t N>
     void ExpectTable(const KeyCase (&cases)[N]) {
-        for (const KeyCase& c : cases) {
+        ForEachRow(cases, [this](const KeyCase& c) {
             Fresh();
             Keys(c.keys);
             const DisplayCells cells = ReadDisplayCells();
-            EXPECT_EQ(cells.text, RightAligned(c.shown)) << "keys " << c.keys;
-            EXPECT_EQ(cells.attribute, kLightGreen) << "keys " << c.keys;
-            EXPECT_FALSE(ResetRequest) << "keys " << c.keys;
-            EXPECT_NE(Accumulator, "") << "keys " << c.keys;
-            EXPECT_NE(Accumulator, "-") << "keys " << c.keys;
-        }
+            EXPECT_EQ(cells.text, RightAligned(c.shown));
+            EXPECT_EQ(cells.attribute, kLightGreen);
+            EXPECT_FALSE(ResetRequest);
+            EXPECT_NE(Accumulator, "");
+            EXPECT_NE(Accumulator, "-");
+        });
     }
 
     WatchingBackend backend;
@@ -228,11 +233,15 @@ TEST_F(CalculatorKeys, EmptiedEntryCountsAsZero) {
     EXPECT_EQ(PendingOp, "+");
 }
 
+struct ErrorCase {
+    const char* keys;
+    std::string_view message;
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << "keys " << Quoted(c.keys) << " failing with " << Quoted(c.message);
+}
+
 TEST_F(CalculatorKeys, ErrorsShowTheirMessageInRedAndRequestAReset) {
-    struct ErrorCase {
-        const char* keys;
-        std::string_view message;
-    };
     static const ErrorCase kCases[] = {
         {"1/0=", kDivByZero},
         {"6/*", kDivByZero},  // the division completes with the operand 0
@@ -252,23 +261,28 @@ TEST_F(CalculatorKeys, ErrorsShowTheirMessageInRedAndRequestAReset) {
         {"7.5:2=", kNotAllowed},
         {"7:2.5=", kNotAllowed},
     };
-    for (const ErrorCase& c : kCases) {
+    ForEachRow(kCases, [this](const ErrorCase& c) {
         Fresh();
         Keys(c.keys);
-        EXPECT_EQ(backend.lineDuringWait.text, RightAligned(c.message)) << "keys " << c.keys;
-        EXPECT_EQ(backend.lineDuringWait.attribute, kRed) << "keys " << c.keys;
-        EXPECT_TRUE(ResetRequest) << "keys " << c.keys;
-    }
+        EXPECT_EQ(backend.lineDuringWait.text, RightAligned(c.message));
+        EXPECT_EQ(backend.lineDuringWait.attribute, kRed);
+        EXPECT_TRUE(ResetRequest);
+    });
+}
+
+struct AfterCase {
+    const char* keys;
+    std::string line;
+    int attribute;
+};
+void PrintTo(const AfterCase& c, std::ostream* os) {
+    *os << "keys " << Quoted(c.keys) << " leaving " << Quoted(c.line) << " in colour "
+        << c.attribute;
 }
 
 // What stays after an error: a refused operation leaves the accumulator as it was and
 // shows it again; a computed value the display cannot take leaves the message standing.
 TEST_F(CalculatorKeys, WhatTheLineShowsAfterAnError) {
-    struct AfterCase {
-        const char* keys;
-        std::string line;
-        int attribute;
-    };
     const AfterCase kCases[] = {
         {"8/0=", RightAligned("8"), kLightGreen},
         {"10^31=", RightAligned("10"), kLightGreen},  // refused before it is computed
@@ -278,15 +292,15 @@ TEST_F(CalculatorKeys, WhatTheLineShowsAfterAnError) {
         {"10^30=", RightAligned(kTooBig), kRed},  // computed, then refused by the display
         {"24!", RightAligned(kTooBig), kRed},
     };
-    for (const AfterCase& c : kCases) {
+    ForEachRow(kCases, [this](const AfterCase& c) {
         Fresh();
         Keys(c.keys);
         const DisplayCells cells = ReadDisplayCells();
-        EXPECT_EQ(cells.text, c.line) << "keys " << c.keys;
-        EXPECT_EQ(cells.attribute, c.attribute) << "keys " << c.keys;
-        EXPECT_EQ(EntryValue, "0") << "keys " << c.keys;
-        EXPECT_EQ(PendingOp, "") << "keys " << c.keys;
-    }
+        EXPECT_EQ(cells.text, c.line);
+        EXPECT_EQ(cells.attribute, c.attribute);
+        EXPECT_EQ(EntryValue, "0");
+        EXPECT_EQ(PendingOp, "");
+    });
 }
 
 TEST_F(CalculatorKeys, RepeatedSquaresOfATinyValueEndInZero) {

@@ -1,6 +1,7 @@
 // The error message on the display line, its tone and its waits, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/table.h"
 
 namespace zentrix::testing {
 namespace {
@@ -37,18 +39,22 @@ class ShowErrorTest : public ::testing::Test {
     double start = 0;
 };
 
+struct MarkerCase {
+    std::string_view marker;
+    std::string_view message;
+};
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << "marker " << Quoted(c.marker) << " showing " << Quoted(c.message);
+}
+
 TEST_F(ShowErrorTest, MessageStandsRightAlignedInRedOnTheDisplayLine) {
-    struct Case {
-        std::string_view marker;
-        std::string_view message;
-    };
-    static const Case kCases[] = {
+    static const MarkerCase kCases[] = {
         {"#001", "Number too big! Sorry."},
         {"#002", "NOT ALLOWED"},
         {"#003", "ERROR: DIV BY ZERO"},
         {"odd text", "odd text"},  // anything else is shown as it is
     };
-    for (const Case& c : kCases) {
+    ForEachRow(kCases, [this](const MarkerCase& c) {
         // Something on every cell of the line and on its two neighbours.
         SetCursor(8, 25);
         PutText(std::string(32, '8'));
@@ -56,16 +62,14 @@ TEST_F(ShowErrorTest, MessageStandsRightAlignedInRedOnTheDisplayLine) {
 
         ShowError(c.marker);
 
-        EXPECT_EQ(DisplayLine(), std::string(30 - c.message.size(), ' ') + std::string(c.message))
-            << "marker " << c.marker;
-        for (int col = 26; col <= 55; ++col) {
-            EXPECT_EQ(ReadCell(8, col, 1), 0x04) << "marker " << c.marker << ", column " << col;
-        }
-        EXPECT_EQ(ReadCell(8, 25, 0), '8') << "marker " << c.marker;
-        EXPECT_EQ(ReadCell(8, 56, 0), '8') << "marker " << c.marker;
-        EXPECT_TRUE(ResetRequest) << "marker " << c.marker;
+        EXPECT_EQ(DisplayLine(), std::string(30 - c.message.size(), ' ') + std::string(c.message));
+        for (int col = 26; col <= 55; ++col)
+            EXPECT_EQ(ReadCell(8, col, 1), 0x04) << "column " << col;
+        EXPECT_EQ(ReadCell(8, 25, 0), '8');
+        EXPECT_EQ(ReadCell(8, 56, 0), '8');
+        EXPECT_TRUE(ResetRequest);
         EXPECT_EQ(SetColor(7, 0), 7) << "light grey on black is left behind";
-    }
+    });
 }
 
 TEST_F(ShowErrorTest, SoundOnPlaysTheLowToneThenHoldsTheMessage) {
@@ -96,14 +100,18 @@ TEST_F(ShowErrorTest, SoundOffIsSilentAndAsLong) {
 
 // A key cuts a wait of the message short only where the waits look at keys: never
 // during the tone, and not in the last 50 ms of either wait.
+struct KeyDuringErrorCase {
+    bool sound;
+    double keyAtMs;  // after the start of the error
+    double earliestEndMs;
+    double latestEndMs;
+};
+void PrintTo(const KeyDuringErrorCase& c, std::ostream* os) {
+    *os << "sound " << (c.sound ? "on" : "off") << ", key at " << c.keyAtMs << " ms";
+}
+
 TEST_F(ShowErrorTest, AKeyEndsTheWaitItArrivesIn) {
-    struct Case {
-        bool sound;
-        double keyAtMs;  // after the start of the error
-        double earliestEndMs;
-        double latestEndMs;
-    };
-    static const Case kCases[] = {
+    static const KeyDuringErrorCase kCases[] = {
         {true, kNoKey, 2000, 2030},
         {true, 200, 500, 530},  // the tone runs out, then the message goes
         {true, 700, 700, 750},  // within 50 ms
@@ -113,17 +121,15 @@ TEST_F(ShowErrorTest, AKeyEndsTheWaitItArrivesIn) {
         {false, 200, 1700, 1760},  // only the first wait is cut short
         {false, 460, 500, 530},    // too late for the first wait, so it ends the second
     };
-    for (const Case& c : kCases) {
+    ForEachRow(kCases, [this](const KeyDuringErrorCase& c) {
         SetUp();
         SoundOn = c.sound;
         if (c.keyAtMs != kNoKey) backend.Send("x", start + c.keyAtMs);
         ShowError("#002");
         const double took = backend.NowMs() - start;
-        EXPECT_GE(took, c.earliestEndMs - kClockSlackMs)
-            << "sound " << c.sound << ", key at " << c.keyAtMs;
-        EXPECT_LE(took, c.latestEndMs + kClockSlackMs)
-            << "sound " << c.sound << ", key at " << c.keyAtMs;
-    }
+        EXPECT_GE(took, c.earliestEndMs - kClockSlackMs);
+        EXPECT_LE(took, c.latestEndMs + kClockSlackMs);
+    });
 }
 
 TEST_F(ShowErrorTest, KeysTypedDuringTheMessageAreDiscarded) {

@@ -2,33 +2,38 @@
 // number format of the user's locale.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/zentrix_screen.h"
+#include "tests/support/table.h"
 
 namespace zentrix::testing {
 namespace {
 
+struct KeyCase {
+    const char* keys;
+    const char* display;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "keys " << Quoted(c.keys) << " showing " << Quoted(c.display);
+}
+
 TEST(Calculator, KeySequencesShowTheirResults) {
-    struct Case {
-        const char* keys;
-        const char* display;
-    };
-    static constexpr Case kCases[] = {
+    static constexpr KeyCase kCases[] = {
         {"2+3*4=", "20"},          // evaluated from left to right, as typed
         {"1234567", "1'234'567"},  // C.UTF-8: no country conventions, the default separators
         {"9]", "3"},
     };
     PtySession zentrix(ZentrixCommand(), TrueColorTerminal());
     ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
-    for (const Case& c : kCases) {
+    ForEachRow(kCases, [&zentrix](const KeyCase& c) {
         zentrix.Send(kDelete);
         ASSERT_TRUE(zentrix.WaitFor(DisplayShows("0"))) << zentrix.Dump();
         zentrix.Pump(150);
         zentrix.Type(c.keys);
-        EXPECT_TRUE(zentrix.WaitFor(DisplayShows(c.display)))
-            << "keys " << c.keys << zentrix.Dump();
-    }
+        EXPECT_TRUE(zentrix.WaitFor(DisplayShows(c.display))) << zentrix.Dump();
+    });
 }
 
 TEST(Calculator, DivisionByZeroShowsTheErrorInRedThenClears) {

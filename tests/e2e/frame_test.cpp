@@ -1,10 +1,13 @@
-// The first frame as a terminal shows it: characters and colours cell by cell, the glyph
-// captions in a UTF-8 locale and their plain forms elsewhere, centring and the size notice.
+// The first frame as a terminal shows it: characters and colours of every cell against the
+// golden screen, the plain captions outside UTF-8, centring and the size notice.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "platform/screen_model.h"
 #include "tests/e2e/zentrix_screen.h"
+#include "tests/support/golden_screen.h"
 
 namespace zentrix::testing {
 namespace {
@@ -15,69 +18,37 @@ struct Caption {
     const char* text;
 };
 
-// Every caption row of the keypad as the UTF-8 terminal shows it.
-constexpr Caption kUtf8Captions[] = {
-    {11, 26, " √ "}, {11, 30, " % "},     {11, 34, " ÷ "}, {11, 38, " * "}, {11, 42, " - "},
-    {11, 49, " M+"}, {11, 53, "OFF"},     {13, 26, " x²"}, {13, 30, " 7 "}, {13, 34, " 8 "},
-    {13, 38, " 9 "}, {13, 42, "   "},     {13, 49, " M-"}, {13, 53, " AC"}, {14, 42, " + "},
-    {15, 26, " xⁿ"}, {15, 30, " 4 "},     {15, 34, " 5 "}, {15, 38, " 6 "}, {15, 42, "   "},
-    {15, 49, " MR"}, {15, 53, " C "},     {17, 26, " x!"}, {17, 30, " 1 "}, {17, 34, " 2 "},
-    {17, 38, " 3 "}, {17, 42, "   "},     {17, 49, " MC"}, {17, 53, " ♫ "}, {18, 42, " = "},
-    {19, 26, "MOD"}, {19, 30, "   0   "}, {19, 38, " . "}, {19, 42, "   "}, {19, 49, "+/-"},
-    {19, 53, " ? "},
-};
-
-int Utf8Length(const std::string& text) {
-    int count = 0;
-    for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
-    return count;
+std::string Hex(Rgb rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", rgb.r, rgb.g, rgb.b);
+    return text;
 }
 
-// Frame, display box and keypad with their colours, on the calculator's screen at `at`.
-void ExpectCalculator(const VtermScreen& screen, Offset at, const std::string& dump) {
-    // Frame: double line, light grey on blue.
-    EXPECT_EQ(ScreenText(screen, 5, 22, 38, at), "╔════════════════════════════════════╗") << dump;
-    EXPECT_EQ(ScreenText(screen, 21, 22, 38, at), "╚════════════════════════════════════╝") << dump;
-    for (int row = 6; row <= 20; ++row) {
-        EXPECT_EQ(ScreenText(screen, row, 22, 1, at), "║") << "row " << row << dump;
-        EXPECT_EQ(ScreenText(screen, row, 59, 1, at), "║") << "row " << row << dump;
+// Every cell of the calculator's screen at `at` shows the golden screen's character in its
+// colours, never blinking or reversed. Reports the first few cells that differ.
+void ExpectScreen(const VtermScreen& screen, const GoldenScreen& golden, Offset at,
+                  const std::string& dump) {
+    ASSERT_EQ(golden.cells.size(), static_cast<std::size_t>(kScreenRows * kScreenCols));
+    int wrong = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int col = 1; col <= kScreenCols; ++col) {
+            const GoldenCell& want = golden.At(row, col);
+            const TermCell got = ScreenCell(screen, row, col, at);
+            const std::string text = ScreenText(screen, row, col, 1, at);
+            if (text == want.text && got.fg.rgb == kPcColors[want.fg] &&
+                got.bg.rgb == kPcColors[want.bg] && !got.blink && !got.reverse) {
+                continue;
+            }
+            if (++wrong <= 5) {
+                ADD_FAILURE() << "row " << row << " col " << col << ": shows \"" << text
+                              << "\" fg #" << Hex(got.fg.rgb) << " bg #" << Hex(got.bg.rgb)
+                              << (got.blink ? " blink" : "") << (got.reverse ? " reverse" : "")
+                              << ", golden \"" << want.text << "\" fg " << want.fg << " bg "
+                              << want.bg;
+            }
+        }
     }
-    // Display box, single line, with the display line inside.
-    EXPECT_EQ(ScreenText(screen, 7, 25, 32, at), "┌──────────────────────────────┐") << dump;
-    EXPECT_EQ(ScreenText(screen, 8, 25, 1, at), "│") << dump;
-    EXPECT_EQ(ScreenText(screen, 8, 56, 1, at), "│") << dump;
-    EXPECT_EQ(ScreenText(screen, 9, 25, 32, at), "└──────────────────────────────┘") << dump;
-
-    struct Painted {
-        int row, col;
-        Rgb fg, bg;
-        const char* what;
-    };
-    static constexpr Painted kColours[] = {
-        {5, 22, kLightGrey, kBlue, "frame corner"},
-        {12, 40, kLightGrey, kBlue, "frame interior between button rows"},
-        {11, 29, kLightGrey, kBlue, "gap between two buttons"},
-        {7, 40, kLightGrey, kBlue, "display box"},
-        {8, 55, kLightGreen, kBlack, "display digit"},
-        {11, 27, kLightGrey, kBrown, "square root caption"},
-        {13, 31, kLightGrey, kBrown, "digit 7 caption"},
-        {14, 43, kLightGrey, kBrown, "plus caption"},
-        {19, 33, kLightGrey, kBrown, "zero button between its digits"},
-        {17, 54, kYellow, kBrown, "sound caption (sound on)"},
-        {17, 53, kYellow, kBrown, "sound button left cell"},
-        {15, 50, kLightGrey, kBrown, "MR caption (memory empty)"},
-    };
-    for (const Painted& p : kColours) {
-        TermCell cell = ScreenCell(screen, p.row, p.col, at);
-        EXPECT_EQ(cell.fg.rgb, p.fg) << p.what << " at row " << p.row << " col " << p.col;
-        EXPECT_EQ(cell.bg.rgb, p.bg) << p.what << " at row " << p.row << " col " << p.col;
-        EXPECT_FALSE(cell.blink || cell.reverse) << p.what;
-    }
-    // The display line is black across its 30 cells, with the 0 at the right.
-    EXPECT_EQ(ScreenText(screen, 8, 26, 30, at), std::string(29, ' ') + "0") << dump;
-    for (int col = 26; col <= 55; ++col) {
-        EXPECT_EQ(ScreenCell(screen, 8, col, at).bg.rgb, kBlack) << "display line col " << col;
-    }
+    EXPECT_EQ(wrong, 0) << "cells that differ from the golden screen" << dump;
 }
 
 TEST(FirstFrame, CellByCellInAUtf8Terminal) {
@@ -86,17 +57,10 @@ TEST(FirstFrame, CellByCellInAUtf8Terminal) {
     const VtermScreen& screen = zentrix.Screen();
     std::string dump = zentrix.Dump();
 
-    EXPECT_EQ(CellAt(screen, 5, 22).ch, U'\u2554') << dump;
-    ExpectCalculator(screen, {}, dump);
-    for (const Caption& caption : kUtf8Captions) {
-        int width = Utf8Length(caption.text);
-        EXPECT_EQ(TextAt(screen, caption.row, caption.col, width), caption.text)
-            << "caption at row " << caption.row << " col " << caption.col << dump;
-    }
-    // The terminal is in the program's modes; the shortcut panel waits for F1.
+    ExpectScreen(screen, LoadGoldenScreen("first_frame"), {}, dump);
+    // The terminal is in the program's modes.
     EXPECT_FALSE(screen.CursorVisible());
     EXPECT_NE(screen.MouseMode(), 0);
-    EXPECT_EQ(TextAt(screen, 2, 62, 18), std::string(18, ' ')) << dump;
 }
 
 TEST(FirstFrame, PlainCaptionsAndNoEightBitBytesUnderTheCLocale) {
@@ -134,7 +98,7 @@ TEST(FirstFrame, CentredInALargerTerminalWithMouseTranslated) {
         return FrameDrawn(kLower)(screen) || FrameDrawn(kUpper)(screen);
     })) << zentrix.Dump();
     Offset at = FrameDrawn(kLower)(zentrix.Screen()) ? kLower : kUpper;
-    ExpectCalculator(zentrix.Screen(), at, zentrix.Dump());
+    ExpectScreen(zentrix.Screen(), LoadGoldenScreen("first_frame"), at, zentrix.Dump());
 
     zentrix.Click(31 + at.cols, 13 + at.rows);  // on the "7"
     EXPECT_TRUE(zentrix.WaitFor(DisplayShows("7", at))) << zentrix.Dump();
@@ -157,7 +121,7 @@ TEST(FirstFrame, NoticeInASmallTerminalThenTheCalculatorAfterGrowing) {
 
     zentrix.Resize(80, 25);
     ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
-    ExpectCalculator(zentrix.Screen(), {}, zentrix.Dump());
+    ExpectScreen(zentrix.Screen(), LoadGoldenScreen("first_frame"), {}, zentrix.Dump());
     EXPECT_FALSE(noticeShown(zentrix.Screen())) << zentrix.Dump();
 }
 

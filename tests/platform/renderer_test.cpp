@@ -9,12 +9,15 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/printers.h"
 #include "tests/support/vterm_screen.h"
 
 namespace zentrix {
 namespace {
 
+using testing::GoldenPage;
+using testing::LoadGoldenScreen;
 using testing::TermCell;
 using testing::VtermScreen;
 
@@ -44,35 +47,9 @@ Page AllGlyphsPage() {
     return page;
 }
 
-// The calculator after start-up: frame and display box 7 on 1, the display line 10 on 0,
-// buttons 7 on 6 (the sound button 14 on 6), the panel when `panel` is set.
+// The calculator after start-up (the golden first frame), with the panel when `panel` is set.
 Page CalculatorPage(bool panel) {
-    Page page = BlankPage();
-    const std::string side = Cp437FromUtf8("║                                    ║");
-    for (int row = 5; row <= 21; ++row) Put(page, row, 22, side, 0x17);
-    Put(page, 5, 22, Cp437FromUtf8("╔════════════════════════════════════╗"), 0x17);
-    Put(page, 7, 22, Cp437FromUtf8("║  ┌──────────────────────────────┐  ║"), 0x17);
-    Put(page, 8, 22, Cp437FromUtf8("║  │                              │  ║"), 0x17);
-    Put(page, 9, 22, Cp437FromUtf8("║  └──────────────────────────────┘  ║"), 0x17);
-    Put(page, 21, 22, Cp437FromUtf8("╚════════════════════════════════════╝"), 0x17);
-    Put(page, 8, 26, std::string(29, ' ') + "0", 0x0A);
-
-    struct Button {
-        int row, col;
-        const char* caption;
-    };
-    static const Button kButtons[] = {
-        {11, 26, " √ "}, {11, 30, " % "}, {11, 34, " ÷ "}, {11, 38, " * "}, {11, 42, " - "},
-        {13, 26, " x²"}, {13, 30, " 7 "}, {13, 34, " 8 "}, {13, 38, " 9 "}, {13, 42, "   "},
-        {14, 42, " + "}, {15, 42, "   "}, {15, 26, " xⁿ"}, {15, 30, " 4 "}, {15, 34, " 5 "},
-        {15, 38, " 6 "}, {17, 26, " x!"}, {17, 30, " 1 "}, {17, 34, " 2 "}, {17, 38, " 3 "},
-        {17, 42, "   "}, {18, 42, " = "}, {19, 42, "   "}, {19, 26, "MOD"}, {19, 30, "   0   "},
-        {19, 38, " . "}, {11, 49, " M+"}, {11, 53, "OFF"}, {13, 49, " M-"}, {13, 53, " AC"},
-        {15, 49, " MR"}, {15, 53, " C "}, {17, 49, " MC"}, {19, 49, "+/-"}, {19, 53, " ? "},
-    };
-    for (const Button& b : kButtons) Put(page, b.row, b.col, Cp437FromUtf8(b.caption), 0x67);
-    Put(page, 17, 53, " \x0E ", 0x6E);
-
+    Page page = GoldenPage(LoadGoldenScreen("first_frame"));
     if (panel) {
         static const char* const kPanel[] = {
             "┌────────────[F1]┐", "│ KEY SHORTCUTS: │", "│ -------------- │",  "│ ]   - SQR      │",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/table.h"
 #include "ui/display.h"
 
 namespace zentrix::testing {
@@ -26,6 +28,10 @@ struct DisplayCase {
     std::string value;
     std::optional<std::string> shown;  // the text that ends in column 55, or kRefused
 };
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << "value " << Quoted(c.value) << " shown as "
+        << (c.shown ? Quoted(*c.shown) : std::string("the refusal"));
+}
 
 class ShowNumberTest : public ::testing::Test {
   protected:
@@ -55,21 +61,21 @@ class ShowNumberTest : public ::testing::Test {
     // Each value is shown over a full line of other digits, so that a cell left
     // unwritten would show.
     void ExpectShown(const std::vector<DisplayCase>& cases) {
-        for (const DisplayCase& c : cases) {
+        ForEachRow(cases, [this](const DisplayCase& c) {
             ShowNumber("888888888888888888888888");  // 24 digits: refused, the line fills red
             ShowNumber("8888888888888888888888");    // 22 digits with separators: 29 cells
             ResetRequest = false;
             ShowNumber(c.value);
             if (c.shown == kRefused) {
-                EXPECT_EQ(DisplayLine(), RightAligned(kTooBig)) << "value " << c.value;
-                EXPECT_TRUE(DisplayLineIn(kRed)) << "value " << c.value;
-                EXPECT_TRUE(ResetRequest) << "value " << c.value;
+                EXPECT_EQ(DisplayLine(), RightAligned(kTooBig));
+                EXPECT_TRUE(DisplayLineIn(kRed));
+                EXPECT_TRUE(ResetRequest);
             } else {
-                EXPECT_EQ(DisplayLine(), RightAligned(*c.shown)) << "value " << c.value;
-                EXPECT_TRUE(DisplayLineIn(kLightGreen)) << "value " << c.value;
-                EXPECT_FALSE(ResetRequest) << "value " << c.value;
+                EXPECT_EQ(DisplayLine(), RightAligned(*c.shown));
+                EXPECT_TRUE(DisplayLineIn(kLightGreen));
+                EXPECT_FALSE(ResetRequest);
             }
-        }
+        });
     }
 
     FakeBackend backend;
