@@ -2,14 +2,25 @@
 
 #include <gmp.h>
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/support/table.h"
 
 namespace zentrix {
 namespace {
+
+using testing::ForEachRow;
+using testing::Quoted;
 
 struct ComputeCase {
     std::string first;
@@ -22,156 +33,70 @@ std::string Repeat(char c, std::size_t count) {
     return std::string(count, c);
 }
 
+void PrintTo(const ComputeCase& c, std::ostream* os) {
+    *os << "Compute(" << Quoted(c.first) << ", " << Quoted(c.second) << ", " << Quoted(c.operation)
+        << ")";
+}
+
 void ExpectTable(const std::vector<ComputeCase>& cases) {
-    for (const ComputeCase& c : cases) {
-        EXPECT_EQ(Compute(c.first, c.second, c.operation), c.expected)
-            << "Compute(\"" << c.first << "\", \"" << c.second << "\", \"" << c.operation << "\")";
+    ForEachRow(cases, [](const ComputeCase& c) {
+        EXPECT_EQ(Compute(c.first, c.second, c.operation), c.expected);
+    });
+}
+
+// One case of tests/core/engine/golden/compute.golden.
+struct GoldenCase {
+    int line;
+    ComputeCase compute;
+};
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << "compute.golden:" << c.line << ": Compute(" << Quoted(c.compute.first) << ", "
+        << Quoted(c.compute.second) << ", " << Quoted(c.compute.operation) << ")";
+}
+
+// A field of the file: "" stands for the empty text.
+std::string Field(const std::string& word) {
+    return word == "\"\"" ? std::string() : word;
+}
+
+// Reads every case of the file, failing the test on a line it cannot read.
+std::vector<GoldenCase> ReadGoldenCases() {
+    const std::string path = ZENTRIX_SOURCE_DIR "/tests/core/engine/golden/compute.golden";
+    std::ifstream file(path);
+    EXPECT_TRUE(file.is_open()) << "cannot read " << path;
+    std::vector<GoldenCase> cases;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string first, operation, second, equals, expected, extra;
+        if (!(words >> first)) continue;  // blank or comment only
+        if (!(words >> operation >> second >> equals >> expected) || equals != "=" ||
+            (words >> extra)) {
+            ADD_FAILURE() << path << ":" << number << ": not \"first operation second = expected\"";
+            continue;
+        }
+        cases.push_back({number, {Field(first), Field(second), Field(operation), Field(expected)}});
     }
+    return cases;
 }
 
-TEST(ComputeTest, ArithmeticIsWrittenInPlainNotation) {
-    ExpectTable({
-        {"2", "3", "+", "5"},
-        {"0.1", "0.2", "+", "0.3"},
-        {"1", "1.05", "-", "-0.05"},
-        {"-1234", "-0.5", "+", "-1234.5"},
-        {"6", "7", "*", "42"},
-        {"10", "4", "/", "2.5"},
-        {"1", "3", "/", "0." + Repeat('3', 60)},
-        {"2", "3", "/", "0." + Repeat('6', 59) + "7"},
-        {"-2", "3", "/", "-0." + Repeat('6', 59) + "7"},
-        {"1", "100000", "/", "0.00001"},
-        {"1", "7", "/", "0.142857142857142857142857142857142857142857142857142857142857"},
-        {"200", "100", "/", "2"},
-        {"123456789012", "1000", "*", "123456789012000"},
-        {"2", "0", "SQR", "1.41421356237309504880168872420969807856967187537694807317668"},
-        {"144", "0", "SQR", "12"},
-        {"1", "0", "ln", "0"},
-        {"2", "0", "ln", "0.69314718055994530941723212145817656807550013436025525412068"},
-        {"-2.5", "0", "ABS", "2.5"},
-        {"7", "0", "ABS", "7"},
+TEST(ComputeTest, GoldenCases) {
+    const std::vector<GoldenCase> cases = ReadGoldenCases();
+    EXPECT_GE(cases.size(), 90u) << "the file lost its cases";
+    ForEachRow(cases, [](const GoldenCase& c) {
+        EXPECT_EQ(Compute(c.compute.first, c.compute.second, c.compute.operation),
+                  c.compute.expected);
     });
 }
 
-TEST(ComputeTest, ZeroIsNeverSigned) {
-    ExpectTable({
-        {"-5", "0", "*", "0"},
-        {"0", "-5", "/", "0"},
-        {"-4", "2", "MOD", "0"},
-        {"-6", "3", "MOD", "0"},
-        {"-0", "0", "ABS", "0"},
-        {"-0", "0", "SQR", "0"},
-        {"-0", "0", "+", "0"},
-        {"-0", "-0", "+", "0"},
-        {"-0", "5", "*", "0"},
-        {"1.5", "1.5", "-", "0"},
-    });
-}
-
-TEST(ComputeTest, LargeIntegersKeepSixtyDigitsThenZeros) {
-    ExpectTable({
-        {"2", "200", "^", "1606938044258990275541962092341162602522202993782792835301380"},
-        {"2", "64", "^", "18446744073709551616"},
-        {"10", "59", "^", "1" + Repeat('0', 59)},
-        {"0", "0", "x!", "1"},
-        {"1", "0", "x!", "1"},
-        {"5", "0", "x!", "120"},
-        {"29", "0", "x!", "8841761993739701954543616000000"},
-        // 60! has 82 digits: the first 60 rounded, then zeros.
-        {"60", "0", "x!",
-         "832098711274139014427634118322336438075417260636124595244928" + Repeat('0', 22)},
-    });
-}
-
-TEST(ComputeTest, ModuloTakesTheNearestQuotientAndTheEvenOneOnTies) {
-    ExpectTable({
-        {"5", "3", "MOD", "-1"},
-        {"-5", "3", "MOD", "1"},
-        {"5", "-3", "MOD", "-1"},
-        {"-5", "-3", "MOD", "1"},
-        {"7", "2", "MOD", "-1"},  // 3.5: quotient 4
-        {"5", "2", "MOD", "1"},   // 2.5: quotient 2
-        {"7", "3", "MOD", "1"},
-        {"6", "3", "MOD", "0"},
-        {"12345678901", "97", "MOD", "21"},
-    });
-}
-
-TEST(ComputeTest, Powers) {
-    ExpectTable({
-        {"0", "0", "^", "1"},
-        {"-2", "3", "^", "-8"},
-        {"-2", "2", "^", "4"},
-        {"2", "10", "^", "1024"},
-        {"2", "-2", "^", "0.25"},
-        {"4", "0.5", "^", "2"},
-        {"1.5", "2", "^", "2.25"},
-        {"10", "-5", "^", "0.00001"},
-    });
-}
-
-TEST(ComputeTest, ComparisonAndIntegerTestAnswerMinusOneZeroOrOne) {
-    ExpectTable({
-        {"2", "10", "CMP", "-1"},  // numbers, not texts
-        {"10", "2", "CMP", "1"},
-        {"3", "3.0", "CMP", "0"},
-        {"-0", "0", "CMP", "0"},
-        {"-5", "0", "CMP", "-1"},
-        {"0.0000001", "0", "CMP", "1"},
-        {"nan", "1", "CMP", "0"},
-        {"1", "nan", "CMP", "0"},
-        {"4.0", "0", "INT?", "1"},
-        {"0", "0", "INT?", "1"},
-        {"-0", "0", "INT?", "1"},
-        {"-7", "0", "INT?", "1"},
-        {"0.5", "0", "INT?", "0"},
-        {"123456789012.0000000001", "0", "INT?", "0"},
-        {"nan", "0", "INT?", "0"},
-        {"inf", "0", "INT?", "0"},
-        {"-inf", "0", "INT?", "0"},
-    });
-}
-
-TEST(ComputeTest, ReadsLooseTypedOperands) {
-    ExpectTable({
-        {"5.", "0", "+", "5"},
-        {"1.50", "0", "+", "1.5"},
-        {"-", "3", "+", "3"},
-        {".", "3", "+", "3"},
-        {"-0", "3", "+", "3"},
-        {"-0.", "3", "-", "-3"},
-        {"-.5", "0", "+", "-0.5"},
-        {"12.", "2", "*", "24"},
-        {"007", "1", "+", "8"},
-        {"12abc", "1", "+", "13"},  // only the number at the start counts
-        {"-", "0", "CMP", "0"},
-        {"5.", "0", "INT?", "1"},
-        {"1.50", "0", "INT?", "0"},
-    });
-}
-
-// The calculator never hands over the empty text, but if it did it must not become NaN.
-TEST(ComputeTest, EmptyOperandReadsAsZero) {
-    ExpectTable({
-        {"", "2", "+", "2"},
-        {"2", "", "-", "2"},
-        {"", "0", "CMP", "0"},
-        {"", "0", "INT?", "1"},
-        {"", "0", "x!", "1"},
-        {"", "", "*", "0"},
-        {std::string("\0"
-                     "5",
-                     2),
-         "1", "+", "1"},  // nothing before the terminator
-    });
-}
-
-TEST(ComputeTest, UnknownKeywordGivesZero) {
-    ExpectTable({
-        {"2", "3", "add", "0"},
-        {"2", "3", "sqr", "0"},  // case matters
-        {"2", "3", "", "0"},
-    });
+// What a text file cannot hold: a terminator inside the operand ends it.
+TEST(ComputeTest, OperandEndsAtATerminator) {
+    EXPECT_EQ(Compute(std::string("\0"
+                                  "5",
+                                  2),
+                      "1", "+"),
+              "1");
 }
 
 TEST(ComputeBoundTest, OverflowTextIsOneAndTheBoundInZeros) {
@@ -366,6 +291,128 @@ TEST(ComputeDifferentialTest, AddSubtractMultiplyMatchExactDecimalArithmetic) {
     }
     mpz_clears(a, b, exact, magnitude, largest, nullptr);
     EXPECT_GT(compared, 8900);  // the cancellation guard must not skip the check wholesale
+}
+
+// ---- Differential check of + - * / SQR ^ against MPFR called directly ----
+
+// A value as 0.d1d2...d60 * 10^exponent with exactly 60 digits, the form in which mpfr_get_str
+// gives its rounded digits. `valid` is false for a text that is not plain decimal notation.
+struct Significand {
+    bool valid = true;
+    bool negative = false;
+    std::string digits;  // 60 digits, the first not 0; empty for zero
+    long exponent = 0;
+    friend bool operator==(const Significand&, const Significand&) = default;
+};
+void PrintTo(const Significand& s, std::ostream* os) {
+    if (!s.valid) {
+        *os << "(not plain notation)";
+    } else if (s.digits.empty()) {
+        *os << "0";
+    } else {
+        *os << (s.negative ? "-" : "") << "0." << s.digits << "e" << s.exponent;
+    }
+}
+
+// Compute's plain notation read independently of the engine's writer.
+Significand FromText(std::string_view text) {
+    Significand s;
+    if (text.starts_with('-')) {
+        s.negative = true;
+        text.remove_prefix(1);
+    }
+    const std::size_t point = std::min(text.find('.'), text.size());
+    std::string all(text.substr(0, point));
+    if (point < text.size()) all += text.substr(point + 1);
+    if (all.empty() || all.find_first_not_of("0123456789") != std::string::npos) {
+        s.valid = false;
+        return s;
+    }
+    const std::size_t leading = std::min(all.find_first_not_of('0'), all.size());
+    if (leading == all.size()) {
+        s.negative = false;
+        return s;
+    }
+    s.exponent = static_cast<long>(point) - static_cast<long>(leading);
+    s.digits = all.substr(leading);
+    s.digits.erase(s.digits.find_last_not_of('0') + 1);
+    if (s.digits.size() > 60) s.valid = false;
+    s.digits.resize(60, '0');
+    return s;
+}
+
+// The reference: MPFR's own 60 rounded digits of the exact result of the 256-bit operation.
+Significand FromMpfr(mpfr_srcptr r) {
+    Significand s;
+    if (mpfr_zero_p(r)) return s;
+    mpfr_exp_t exponent = 0;
+    char* digits = mpfr_get_str(nullptr, &exponent, 10, 60, r, MPFR_RNDN);
+    s.negative = digits[0] == '-';
+    s.digits = digits + (s.negative ? 1 : 0);
+    s.exponent = exponent;
+    mpfr_free_str(digits);
+    return s;
+}
+
+struct DifferentialCase {
+    std::string first, second, operation;
+};
+void PrintTo(const DifferentialCase& c, std::ostream* os) {
+    *os << "Compute(" << Quoted(c.first) << ", " << Quoted(c.second) << ", " << Quoted(c.operation)
+        << ")";
+}
+
+// Exponents for "^": small integers (any base), and short fractions of either sign.
+std::string RandomExponent(std::mt19937& random) {
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::string text = std::to_string(pick(-40, 40));
+    if (pick(0, 1)) text += "." + std::to_string(pick(1, 999));
+    return text;
+}
+
+TEST(ComputeDifferentialTest, MatchesMpfrCalledDirectly) {
+    std::mt19937 random(20261212);
+    std::vector<DifferentialCase> cases;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string first = RandomOperand(random);
+        const std::string second = RandomOperand(random);
+        for (const char* operation : {"+", "-", "*", "/"})
+            cases.push_back({first, second, operation});
+        cases.push_back({first, "0", "SQR"});
+        cases.push_back({first, RandomExponent(random), "^"});
+    }
+    // Where the result is no number, and where the operands are exact small values.
+    for (const char* zero : {"0", "-0", "0.000"}) cases.push_back({"5", zero, "/"});
+    cases.push_back({"0", "-3", "^"});
+    cases.push_back({"-8", "0.5", "^"});
+    cases.push_back({"-2", "0", "SQR"});
+
+    mpfr_t a, b, r;
+    mpfr_inits2(256, a, b, r, static_cast<mpfr_ptr>(nullptr));
+    int finite = 0;
+    ForEachRow(cases, [&](const DifferentialCase& c) {
+        mpfr_set_str(a, c.first.c_str(), 10, MPFR_RNDN);
+        mpfr_set_str(b, c.second.c_str(), 10, MPFR_RNDN);
+        if (c.operation == "+") mpfr_add(r, a, b, MPFR_RNDN);
+        if (c.operation == "-") mpfr_sub(r, a, b, MPFR_RNDN);
+        if (c.operation == "*") mpfr_mul(r, a, b, MPFR_RNDN);
+        if (c.operation == "/") mpfr_div(r, a, b, MPFR_RNDN);
+        if (c.operation == "SQR") mpfr_sqrt(r, a, MPFR_RNDN);
+        if (c.operation == "^") mpfr_pow(r, a, b, MPFR_RNDN);
+        const std::string text = Compute(c.first, c.second, c.operation);
+        if (!mpfr_number_p(r)) {
+            EXPECT_EQ(text, OverflowText());
+            return;
+        }
+        ASSERT_TRUE(mpfr_zero_p(r) || std::abs(mpfr_get_exp(r)) < 3 * kMaxIntegerDigits)
+            << "operands chosen too wide";
+        EXPECT_EQ(FromText(text), FromMpfr(r)) << "Compute gave " << text;
+        ++finite;
+    });
+    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
+    EXPECT_GT(finite, 7500);  // most cases are numbers: negative roots and powers are not
 }
 
 }  // namespace
