@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings as errors: .ci/run sets WERROR=ON.
+WERROR     ?= OFF
 
 .PHONY: all deps build run test sanitize bench fuzz format clean
 
@@ -11,7 +13,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) -DZENTRIX_WERROR=$(WERROR)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -22,22 +24,25 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
-# Unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Unit and end-to-end tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# program in the pseudo-terminal included.
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTRIX_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTRIX_SANITIZE=ON \
+	    -DZENTRIX_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -L unit -j2
+	scripts/run-sanitized $(ASAN_BUILD)
 
 bench: build
 	./$(BUILD)/zentrix_bench
 
 fuzz:
 	@scripts/install-deps --fuzz
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON \
+	    -DZENTRIX_WERROR=$(WERROR)
 	cmake --build build-fuzz --target compute_fuzz input_decoder_fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-ci build-ci-asan

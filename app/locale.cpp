@@ -95,12 +95,14 @@ constexpr long kThinSpace = 0x2009;
 constexpr long kNarrowNoBreakSpace = 0x202F;
 constexpr long kRightSingleQuote = 0x2019;
 
-// The environment's choice for LC_NUMERIC, found without leaving it in force: numbers
-// are read and written in the C conventions everywhere in the program.
+// The environment's choice for LC_NUMERIC, found without setting it: numbers are read and
+// written in the C conventions everywhere in the program, and the sound thread (ALSA reads
+// numbers from its configuration) may be running already.
 std::string NumericLocaleFromEnvironment() {
-    const char* chosen = setlocale(LC_NUMERIC, "");
-    std::string name = chosen != nullptr ? chosen : "";
-    setlocale(LC_NUMERIC, "C");
+    const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", nullptr);
+    if (numeric == nullptr) return "";
+    std::string name = nl_langinfo_l(_NL_LOCALE_NAME(LC_NUMERIC), numeric);
+    freelocale(numeric);
     return name;
 }
 

@@ -13,7 +13,7 @@
 int main() {
     // The character set decides glyphs and UTF-8 output. Numbers are always read and
     // written with "." whatever the locale: LC_NUMERIC stays "C".
-    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_CTYPE, "");  // NOLINT(concurrency-mt-unsafe): no other thread yet
     const char* term = std::getenv("TERM");
     const char* colorterm = std::getenv("COLORTERM");
     zentrix::TerminalTraits traits =

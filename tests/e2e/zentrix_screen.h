@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/palette.h"
 #include "tests/support/pty_session.h"
@@ -69,7 +70,9 @@ inline auto FrameDrawn(Offset at = {}) {
 }
 
 inline auto DisplayShows(std::string text, Offset at = {}) {
-    return [text, at](const VtermScreen& screen) { return Display(screen, at) == text; };
+    return [text = std::move(text), at](const VtermScreen& screen) {
+        return Display(screen, at) == text;
+    };
 }
 
 // Keys as a terminal sends them.

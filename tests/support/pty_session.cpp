@@ -138,7 +138,7 @@ std::vector<std::string> ZentrixCommand(const std::string& marker) {
     return {"/bin/sh", "-c", "printf '%s\\n' \"$1\"; exec \"$0\"", ZENTRIX_BINARY, marker};
 }
 
-PtySession::PtySession(std::vector<std::string> argv, PtyOptions options)
+PtySession::PtySession(const std::vector<std::string>& argv, const PtyOptions& options)
     : screen_(options.rows, options.cols) {
     try {
         Start(argv, options);

@@ -54,7 +54,7 @@ std::vector<std::string> ZentrixCommand(const std::string& marker = "");
 
 class PtySession {
   public:
-    PtySession(std::vector<std::string> argv, PtyOptions options = {});
+    PtySession(const std::vector<std::string>& argv, const PtyOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

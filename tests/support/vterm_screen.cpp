@@ -57,7 +57,7 @@ TermCell VtermScreen::CellAt(int row, int col) const {
     }
     TermCell cell;
     cell.ch = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
-    cell.width = raw.width;
+    cell.width = static_cast<unsigned char>(raw.width);  // 1 or 2, held in a char
     cell.fg = Convert(raw.fg);
     cell.bg = Convert(raw.bg);
     cell.bold = raw.attrs.bold;

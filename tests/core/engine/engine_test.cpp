@@ -67,7 +67,7 @@ std::vector<GoldenCase> ReadGoldenCases() {
     std::vector<GoldenCase> cases;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
-        line = line.substr(0, line.find('#'));
+        line.erase(std::min(line.find('#'), line.size()));
         std::istringstream words(line);
         std::string first, operation, second, equals, expected, extra;
         if (!(words >> first)) continue;  // blank or comment only
