@@ -22,8 +22,9 @@ std::vector<Segment> FindSegments(const std::vector<std::int16_t>& samples) {
             if (changes++ == 0) firstChange = i;
             lastChange = i;
         }
-        const double hz =
-            changes < 2 ? 0.0 : (changes - 1) / 2.0 / ((lastChange - firstChange) / kRate);
+        const double hz = changes < 2 ? 0.0
+                                      : static_cast<double>(changes - 1) / 2.0 /
+                                            (static_cast<double>(lastChange - firstChange) / kRate);
         segments.push_back({first, i - first, hz});
     }
     return segments;

@@ -15,7 +15,7 @@ struct Segment {
     std::size_t first;  // sample index
     std::size_t length;
     double hz;  // measured from its sign changes
-    double Ms() const { return length * 1000.0 / kRate; }
+    double Ms() const { return static_cast<double>(length) * 1000.0 / kRate; }
 };
 
 std::vector<Segment> FindSegments(const std::vector<std::int16_t>& samples);
