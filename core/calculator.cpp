@@ -18,7 +18,6 @@ constexpr std::string_view kFactorialLimit = "29";
 constexpr std::string_view kPercentDivisor = "100";
 constexpr std::size_t kMaxWholeEntryLength = 12;  // characters, a leading "-" included
 constexpr std::size_t kMaxFractionDigits = 10;
-constexpr int kMemoryRecallButton = 27;
 
 // Every test of a value goes through the engine, so "-0", "5." and "1.50" compare as
 // the numbers they are.
@@ -141,7 +140,7 @@ bool EntryHasRoomForDigit() {
 }
 
 void RedrawMemoryIndicator() {
-    DrawButton(kMemoryRecallButton, Released);
+    DrawButton(ButtonId::kMemoryRecall, Released);
 }
 
 }  // namespace
@@ -268,47 +267,49 @@ void ClearEntry() {
 namespace {
 
 struct ButtonCommand {
-    int buttonId;
+    ButtonId id;
     void (*run)();
 };
 
+using enum ButtonId;
+
 constexpr ButtonCommand kButtonCommands[] = {
-    {1, SquareRoot},
-    {2, Percent},
-    {3, [] { ChooseOperation("/"); }},
-    {4, [] { ChooseOperation("*"); }},
-    {5, [] { ChooseOperation("-"); }},
-    {6, Square},
-    {7, [] { EnterDigit('7'); }},
-    {8, [] { EnterDigit('8'); }},
-    {9, [] { EnterDigit('9'); }},
-    {10, [] { ChooseOperation("+"); }},
-    {11, [] { ChooseOperation("xn"); }},
-    {12, [] { EnterDigit('4'); }},
-    {13, [] { EnterDigit('5'); }},
-    {14, [] { EnterDigit('6'); }},
-    {15, Factorial},
-    {16, [] { EnterDigit('1'); }},
-    {17, [] { EnterDigit('2'); }},
-    {18, [] { EnterDigit('3'); }},
-    {19, Equals},
-    {20, [] { ChooseOperation("MOD"); }},
-    {21, [] { EnterDigit('0'); }},
-    {22, EnterPoint},
-    {23, MemoryAdd},
-    {25, MemorySubtract},
-    {26, AllClear},
-    {27, MemoryRecall},
-    {28, ClearEntry},
-    {29, MemoryClear},
-    {31, ChangeSign},
+    {kSquareRoot, SquareRoot},
+    {kPercent, Percent},
+    {kDivide, [] { ChooseOperation("/"); }},
+    {kMultiply, [] { ChooseOperation("*"); }},
+    {kSubtract, [] { ChooseOperation("-"); }},
+    {kSquare, Square},
+    {kDigit7, [] { EnterDigit('7'); }},
+    {kDigit8, [] { EnterDigit('8'); }},
+    {kDigit9, [] { EnterDigit('9'); }},
+    {kAdd, [] { ChooseOperation("+"); }},
+    {kPower, [] { ChooseOperation("xn"); }},
+    {kDigit4, [] { EnterDigit('4'); }},
+    {kDigit5, [] { EnterDigit('5'); }},
+    {kDigit6, [] { EnterDigit('6'); }},
+    {kFactorial, Factorial},
+    {kDigit1, [] { EnterDigit('1'); }},
+    {kDigit2, [] { EnterDigit('2'); }},
+    {kDigit3, [] { EnterDigit('3'); }},
+    {kEquals, Equals},
+    {kModulo, [] { ChooseOperation("MOD"); }},
+    {kDigit0, [] { EnterDigit('0'); }},
+    {kPoint, EnterPoint},
+    {kMemoryAdd, MemoryAdd},
+    {kMemorySubtract, MemorySubtract},
+    {kAllClear, AllClear},
+    {kMemoryRecall, MemoryRecall},
+    {kClear, ClearEntry},
+    {kMemoryClear, MemoryClear},
+    {kChangeSign, ChangeSign},
 };
 
 }  // namespace
 
-void RunCalculatorCommand(int buttonId) {
+void RunCalculatorCommand(ButtonId id) {
     for (const ButtonCommand& command : kButtonCommands) {
-        if (command.buttonId == buttonId) return command.run();
+        if (command.id == id) return command.run();
     }
 }
 

@@ -82,7 +82,7 @@ void TogglePanel() {
     CopyPage(1, 0);
     ShortcutPanelOn = !ShortcutPanelOn;
     DrawFrame(ShortcutPanelOn);
-    for (int id = 1; id <= 32; ++id) DrawButton(id, Released);
+    for (int number = 1; number <= kButtonCount; ++number) DrawButton(ButtonId{number}, Released);
     SetColor(10, 0);
     SetCursor(8, 26);
     PutText(display);
