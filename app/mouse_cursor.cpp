@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shell_state.h"
+#include "core/state/colors.h"
 #include "platform/console.h"
 
 namespace zentrix {
@@ -25,12 +26,12 @@ void DrawMouseCursor(int col, int row, bool force) {
     MouseCursorRow = row;
     MouseCursorAttr = ReadCell(row, col, 1);
     if (MouseCursorAttr / 16 != 0) {
-        SetColor(15, 0);
+        SetColor(kPointerOverColorColors);
     } else {
-        SetColor(0, 8);
+        SetColor(kPointerOverBlackColors);
     }
     Recolour(row, col);
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 }  // namespace zentrix

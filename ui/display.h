@@ -1,4 +1,4 @@
-// The display line: row 8, columns 26 to 55.
+// The display line: numbers in the locale's format (its place: core/state/display_line.h).
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/state/colors.h"
 #include "core/state/flags.h"
 #include "core/state/registers.h"
 #include "platform/console.h"
@@ -78,10 +79,10 @@ ButtonArea AreaOf(ButtonId id) {
 
 void DrawButton(ButtonId id, ButtonLook look) {
     if (look == Pressed) {
-        SetColor(15, 4);
+        SetColor(kPressedCaptionColors);
     } else {
-        SetColor(7, 6);
-        if (IsKeypadButton(id) && Highlighted(id)) SetColor(14, 6);
+        SetColor(kCaptionColors);
+        if (IsKeypadButton(id) && Highlighted(id)) SetColor(kHighlightColors);
     }
     if (IsKeypadButton(id)) {
         const ButtonPlace& b = PlaceOf(id);
@@ -96,7 +97,7 @@ void DrawButton(ButtonId id, ButtonLook look) {
             }
         }
     }
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 }  // namespace zentrix

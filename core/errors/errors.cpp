@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "core/state/flags.h"
 #include "platform/console.h"
 
@@ -21,9 +23,6 @@ constexpr ErrorText kErrorTexts[] = {
     {"#003", "ERROR: DIV BY ZERO"},
 };
 
-constexpr int kDisplayRow = 8;
-constexpr int kDisplayColumn = 26;
-constexpr std::size_t kDisplayWidth = 30;
 constexpr unsigned kErrorToneHz = 200;
 constexpr int kErrorToneMs = 500;
 constexpr int kMessageHoldMs = 1500;
@@ -39,12 +38,13 @@ std::string_view MessageFor(std::string_view marker) {
 
 void ShowError(std::string_view marker) {
     const std::string_view message = MessageFor(marker);
-    SetCursor(kDisplayRow, kDisplayColumn);
-    SetColor(4, 0);
-    std::string line(kDisplayWidth - std::min(message.size(), kDisplayWidth), ' ');
+    SetCursor(kDisplayRow, kDisplayFirstColumn);
+    SetColor(kErrorColors);
+    const auto width = static_cast<std::size_t>(kDisplayWidth);
+    std::string line(width - std::min(message.size(), width), ' ');
     line += message;
     PutText(line);
-    SetColor(7, 0);
+    SetColor(kPlainColors);
     if (SoundOn) {
         PlayTone(kErrorToneHz, kErrorToneMs);
     } else {
