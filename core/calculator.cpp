@@ -67,7 +67,7 @@ void ApplyArithmetic() {
 
 void Divide() {
     const std::string divisor = EntryAsNumber();
-    if (IsZero(divisor)) return ShowError("#003");
+    if (IsZero(divisor)) return ShowError(ErrorCode::kDivisionByZero);
     Accumulator = Compute(Accumulator, divisor, "/");
 }
 
@@ -79,20 +79,23 @@ bool PowerTooBig(std::string_view base, std::string_view exponent) {
 
 void Power() {
     const std::string exponent = EntryAsNumber();
-    if (IsZero(Accumulator) && IsNegative(exponent)) return ShowError("#003");
-    if (IsPositive(Accumulator) && PowerTooBig(Accumulator, exponent)) return ShowError("#001");
-    if (!IsInteger(exponent) && IsNegative(Accumulator)) return ShowError("#002");
+    if (IsZero(Accumulator) && IsNegative(exponent)) return ShowError(ErrorCode::kDivisionByZero);
+    if (IsPositive(Accumulator) && PowerTooBig(Accumulator, exponent))
+        return ShowError(ErrorCode::kNumberTooBig);
+    if (!IsInteger(exponent) && IsNegative(Accumulator)) return ShowError(ErrorCode::kNotAllowed);
     Accumulator = Compute(Accumulator, exponent, "^");
 }
 
 void FactorialOfAccumulator() {
-    if (!IsInteger(Accumulator) || IsNegative(Accumulator)) return ShowError("#002");
-    if (Compute(Accumulator, kFactorialLimit, "CMP") == "1") return ShowError("#001");
+    if (!IsInteger(Accumulator) || IsNegative(Accumulator))
+        return ShowError(ErrorCode::kNotAllowed);
+    if (Compute(Accumulator, kFactorialLimit, "CMP") == "1")
+        return ShowError(ErrorCode::kNumberTooBig);
     Accumulator = Compute(Accumulator, "0", "x!");
 }
 
 void RootOfAccumulator() {
-    if (IsNegative(Accumulator)) return ShowError("#002");
+    if (IsNegative(Accumulator)) return ShowError(ErrorCode::kNotAllowed);
     Accumulator = Compute(Accumulator, "0", "SQR");
 }
 
@@ -100,8 +103,8 @@ void RootOfAccumulator() {
 // so a remainder on the wrong side of zero is moved over to the divisor's sign.
 void Modulo() {
     const std::string divisor = EntryAsNumber();
-    if (IsZero(divisor)) return ShowError("#003");
-    if (!IsInteger(Accumulator) || !IsInteger(divisor)) return ShowError("#002");
+    if (IsZero(divisor)) return ShowError(ErrorCode::kDivisionByZero);
+    if (!IsInteger(Accumulator) || !IsInteger(divisor)) return ShowError(ErrorCode::kNotAllowed);
     if (IsPositive(divisor)) {
         Accumulator = Compute(Accumulator, divisor, "MOD");
         if (IsNegative(Accumulator)) {

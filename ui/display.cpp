@@ -62,7 +62,8 @@ void ShowNumber(std::string_view value) {
                                              ? unsignedValue
                                              : unsignedValue.substr(0, point - sign.size());
 
-    if (sign.size() + GroupedWidth(integerPart.size()) > kWidth) return ShowError("#001");
+    if (sign.size() + GroupedWidth(integerPart.size()) > kWidth)
+        return ShowError(ErrorCode::kNumberTooBig);
 
     std::string text(sign);
     text += GroupDigits(integerPart);

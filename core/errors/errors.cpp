@@ -1,6 +1,7 @@
 #include "core/errors/errors.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/state/colors.h"
@@ -11,33 +12,26 @@
 namespace zentrix {
 namespace {
 
-struct ErrorText {
-    std::string_view marker;
-    std::string_view message;
+// Indexed by code - 1.
+constexpr std::string_view kErrorMessages[] = {
+    "Number too big! Sorry.",  // #001 kNumberTooBig
+    "NOT ALLOWED",             // #002 kNotAllowed
+    "ERROR: DIV BY ZERO",      // #003 kDivisionByZero
 };
-
-// In marker order.
-constexpr ErrorText kErrorTexts[] = {
-    {"#001", "Number too big! Sorry."},
-    {"#002", "NOT ALLOWED"},
-    {"#003", "ERROR: DIV BY ZERO"},
-};
+static_assert(std::size(kErrorMessages) == static_cast<int>(ErrorCode::kDivisionByZero));
 
 constexpr unsigned kErrorToneHz = 200;
 constexpr int kErrorToneMs = 500;
 constexpr int kMessageHoldMs = 1500;
 
-std::string_view MessageFor(std::string_view marker) {
-    for (const ErrorText& text : kErrorTexts) {
-        if (text.marker == marker) return text.message;
-    }
-    return marker;
+std::string_view ErrorMessage(ErrorCode code) {
+    return kErrorMessages[static_cast<int>(code) - 1];
 }
 
 }  // namespace
 
-void ShowError(std::string_view marker) {
-    const std::string_view message = MessageFor(marker);
+void ShowError(ErrorCode code) {
+    const std::string_view message = ErrorMessage(code);
     SetCursor(kDisplayRow, kDisplayFirstColumn);
     SetColor(kErrorColors);
     const auto width = static_cast<std::size_t>(kDisplayWidth);
