@@ -153,12 +153,7 @@ void ExecuteButton(ButtonId id) {
 void ToggleSound() {
     SoundOn = !SoundOn;
     DrawButton(ButtonId::kSound, Released);
-    if (!MousePresent) return;
-    // The pointer may rest on the button that was just redrawn under it.
-    if (HitTest(PressCol, PressRow) == ButtonId::kSound) {
-        MouseCursorAttr = ReadCell(PressRow + 1, PressCol + 1, 1);
-    }
-    DrawMouseCursor(PressCol + 1, PressRow + 1, true);
+    if (MousePresent) DrawMouseCursor(PressCol + 1, PressRow + 1, true);
 }
 
 void Shutdown() {

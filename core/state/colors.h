@@ -23,9 +23,21 @@ inline constexpr ColorRole kPressedCaptionColors{15, 4};
 inline constexpr ColorRole kHighlightColors{14, 6};
 inline constexpr ColorRole kDisplayColors{10, 0};
 inline constexpr ColorRole kErrorColors{4, 0};
-// The mouse pointer's cell, over a coloured background and over black.
+// The mouse pointer's cell, over a coloured background and over black. The pointer tells a
+// cell drawn over since it came by colours other than these, so nothing else uses them.
 inline constexpr ColorRole kPointerOverColorColors{15, 0};
 inline constexpr ColorRole kPointerOverBlackColors{0, 8};
+
+constexpr bool operator==(ColorRole a, ColorRole b) {
+    return a.fg == b.fg && a.bg == b.bg;
+}
+static_assert([] {
+    for (ColorRole role : {kPlainColors, kFrameColors, kPanelColors, kCaptionColors,
+                           kPressedCaptionColors, kHighlightColors, kDisplayColors, kErrorColors}) {
+        if (role == kPointerOverColorColors || role == kPointerOverBlackColors) return false;
+    }
+    return true;
+}());
 
 inline int SetColor(ColorRole role) {
     return SetColor(role.fg, role.bg);
