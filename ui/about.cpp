@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "core/state/flags.h"
 #include "core/state/registers.h"
 #include "platform/console.h"
@@ -11,7 +13,6 @@
 namespace zentrix {
 namespace {
 
-constexpr int kDisplayWidth = 30;
 constexpr int kStepMs = 80;
 constexpr const char* kTitle = "Zentrix v";
 constexpr const char* kCredits =
@@ -25,10 +26,10 @@ void ShowAbout() {
     const std::string margin(kDisplayWidth + 1, ' ');
     const std::string text = margin + kTitle + std::string(ProgramVersion()) + kCredits + margin;
     ResetRequest = true;
-    SetColor(10, 0);
+    SetColor(kDisplayColors);
     const std::size_t steps = text.size() - kDisplayWidth;
     for (std::size_t i = 0; i < steps; ++i) {
-        SetCursor(8, 26);
+        SetCursor(kDisplayRow, kDisplayFirstColumn);
         PutText(std::string_view(text).substr(i, kDisplayWidth));
         Sleep(kStepMs);
     }
