@@ -4,8 +4,9 @@ ASAN_BUILD ?= build-asan
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings as errors: .ci/run sets WERROR=ON.
 WERROR     ?= OFF
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test sanitize bench fuzz format clean
+.PHONY: all deps deb-deps build run test sanitize bench fuzz install uninstall deb format clean
 
 all: build
 
@@ -40,6 +41,22 @@ fuzz:
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON \
 	    -DZENTRIX_WERROR=$(WERROR)
 	cmake --build build-fuzz --target compute_fuzz input_decoder_fuzz
+
+# The program into $(PREFIX)/bin and its manual page into $(PREFIX)/share/man/man1, under
+# $(DESTDIR) when given; uninstall removes what the last install wrote (same DESTDIR).
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zentrix
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# build/zentrix_<version>_<arch>.deb, checked by lintian.
+deb: deb-deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target deb
+
+deb-deps:
+	@scripts/install-deps --deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
