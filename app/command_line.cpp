@@ -43,6 +43,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     optind = 0;  // starts getopt afresh, whatever an earlier call left behind
     opterr = 0;  // the messages are ours, in the program's name
     for (;;) {
+        // getopt keeps its state in globals; the command line is read before any thread starts.
+        // NOLINTNEXTLINE(concurrency-mt-unsafe)
         switch (getopt_long(argc, argv, "", kLongOptions, nullptr)) {
             case -1:
                 if (optind < argc) {
