@@ -44,8 +44,9 @@ extern "C" snd_pcm_sframes_t snd_pcm_writei(snd_pcm_t* pcm, const void* buffer,
     static const auto alsaWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "snd_pcm_writei"));
     if (armed) {
         const auto* samples = static_cast<const std::int16_t*>(buffer);
-        const auto count =
-            static_cast<std::size_t>(snd_pcm_frames_to_bytes(pcm, size)) / sizeof(std::int16_t);
+        const auto count = static_cast<std::size_t>(
+                               snd_pcm_frames_to_bytes(pcm, static_cast<snd_pcm_sframes_t>(size))) /
+                           sizeof(std::int16_t);
         if (std::any_of(samples, samples + count, [](std::int16_t s) { return s != 0; })) {
             firstSoundAt = Ticks(Clock::now());
             armed = false;

@@ -111,9 +111,10 @@ TEST_F(InstallTest, ProgramAndManualGoUnderThePrefixAndUninstallRemovesThem) {
         EXPECT_EQ(groff.err, "") << device;
     }
 
-    CapturedRun uninstall = RunCaptured({"cmake", "-D", "MANIFEST=" + manifest.string(), "-P",
-                                         ZENTRIX_SOURCE_DIR "/scripts/uninstall.cmake"},
-                                        env, 60);
+    CapturedRun uninstall =
+        RunCaptured({"cmake", "-D", "MANIFEST=" + manifest.string(), "-P",
+                     std::string(ZENTRIX_SOURCE_DIR) + "/scripts/uninstall.cmake"},
+                    env, 60);
     EXPECT_EQ(ExitCode(uninstall), 0) << uninstall.out << uninstall.err;
     EXPECT_EQ(EntriesUnder(destdir_, true), before);
 }

@@ -62,7 +62,7 @@ class AlsaToneTest : public ::testing::Test {
     }
 
     fs::path UseFileDevice() {
-        const fs::path out = home_ / "out.raw";
+        fs::path out = home_ / "out.raw";
         UseDefaultDevice("{ type file slave.pcm \"null\" file \"" + out.string() +
                          "\" format \"raw\" }");
         return out;
