@@ -7,9 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <random>
 #include <string>
 
+#include "tests/e2e/random_input.h"
 #include "tests/e2e/zentrix_screen.h"
 
 namespace zentrix::testing {
@@ -67,30 +67,13 @@ TEST(Process, WithoutATerminalOneLineOnStandardErrorAndCodeOne) {
     EXPECT_GT(stderrText.size(), 10u) << "not a message: " << stderrText;
 }
 
-// Random bytes as a terminal might deliver them: all byte values, escape sequences begun
-// and left unfinished, broken UTF-8. Left out are what would legitimately end or block the
-// run: a lone Escape (OFF) and "?" (the About text). Every ESC comes with a "[" behind it
-// in the same write, so the program never sees it alone.
-std::string Flood(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::string out;
-    while (out.size() < size) {
-        char c = static_cast<char>(byte(random));
-        if (c == '?') continue;
-        out += c;
-        if (c == '\x1b') out += '[';
-    }
-    return out;
-}
-
 TEST(Process, SurvivesAFloodOfRandomBytesAndStillAnswers) {
     PtySession zentrix(ZentrixCommand());
     ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
 
     // In pieces, so that keys keep arriving while the program works (each key it takes
     // discards what is waiting behind it).
-    std::string flood = Flood(200 * 1024, 20240611);
+    std::string flood = RandomInput(200 * 1024, 20240611);
     std::size_t before = zentrix.BytesReceived();
     constexpr std::size_t kPiece = 2048;
     for (std::size_t at = 0; at < flood.size();) {
@@ -102,9 +85,7 @@ TEST(Process, SurvivesAFloodOfRandomBytesAndStillAnswers) {
     }
     ASSERT_FALSE(zentrix.WaitExit(0).has_value()) << "ended by the flood" << zentrix.Dump();
     EXPECT_GT(zentrix.BytesReceived(), before) << "the flood drew nothing: did it arrive?";
-    // Whatever sequence was left open is finished, and every mouse button is let go: a
-    // button held down would, rightly, hold back every command.
-    zentrix.Send("~~~\x1b[<0;1;1m\x1b[<1;1;1m\x1b[<2;1;1m");
+    zentrix.Send(kFloodEnd);
     // An error message (about 2 s, silent) may still be running and would swallow keys.
     zentrix.WaitQuiet(2200, 20000);
     ASSERT_FALSE(zentrix.WaitExit(0).has_value()) << "ended by the flood" << zentrix.Dump();
