@@ -11,6 +11,12 @@ namespace {
 // A lone Escape is only a key once nothing has followed it for this long.
 constexpr double kEscapeDelaySeconds = 0.025;
 
+// What the queues hold at most: more than a user types or clicks while the program is busy
+// (a click sounds for 50 ms, an error message shows for 2 s, and every key that selects a
+// button discards what waits behind it), far less than a flood of input could fill.
+constexpr std::size_t kMaxQueuedKeys = 64;
+constexpr std::size_t kMaxQueuedMouseReports = 64;
+
 InputState& Input() {
     return Console().input;
 }
@@ -29,10 +35,17 @@ void Decode(bool escapeExpired) {
     DecodeInput(in.pending, escapeExpired, in.decoder, events);
     for (InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::kKey) {
-            in.keys.push_back(std::move(e.key));
+            // A key beyond the cap is dropped, but it was pressed: the waits still see it.
+            if (in.keys.size() < kMaxQueuedKeys) in.keys.push_back(std::move(e.key));
             ++in.keysReceived;
         } else if (Console().mouse) {
-            in.mouse.push_back(ToScreenCells(e.mouse));
+            // Beyond the cap the newest report takes the place of the last one, so the
+            // queue always ends with where the mouse is and which buttons are down now.
+            if (in.mouse.size() < kMaxQueuedMouseReports) {
+                in.mouse.push_back(ToScreenCells(e.mouse));
+            } else {
+                in.mouse.back() = ToScreenCells(e.mouse);
+            }
         }
     }
 }
@@ -109,11 +122,15 @@ std::string PollKey() {
 void FlushKeyboard() {
     PresentScreen();
     PumpInput();
-    while (!TakeKey().empty()) {
+    // As taking the keys one by one would, but in one go: the check after the last key also
+    // reads what arrived meanwhile, and that goes too.
+    InputState& in = Input();
+    while (!in.keys.empty()) {
+        in.keys.clear();
+        KeyPressCheck();
     }
     // Clicks made while the program was busy count no more than keys typed meanwhile:
     // only where the mouse is now matters.
-    InputState& in = Input();
     if (in.mouse.size() > 1) in.mouse.erase(in.mouse.begin(), in.mouse.end() - 1);
 }
 

@@ -109,6 +109,8 @@ struct StartMode {
         setsid();
         ioctl(slave, TIOCSCTTY, 0);
     }
+    // Like a shell that ignores hangups, it outlives its terminal to report on the program.
+    signal(SIGHUP, SIG_IGN);
     pid_t program = fork();
     if (program == 0) {
         if (mode.sessionLeader) {
