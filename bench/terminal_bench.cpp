@@ -11,12 +11,10 @@
 //   flood_cpu_ms       CPU time the program spent on the flood
 //   flood_peak_rss_mb  peak resident memory of the program after the flood (VmHWM)
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <signal.h>
-
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/e2e/random_input.h"
@@ -94,23 +92,6 @@ void BM_KeyPress(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyPress)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// utime + stime of a process, in seconds (fields 14 and 15 of /proc/PID/stat).
-double CpuSeconds(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::size_t close = text.rfind(')');  // the command name may hold spaces
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // Field 3 (state) is the first after the name; utime and stime are fields 14 and 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14) utime = std::stol(field);
-        if (index == 15) stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // Time on a CPU in seconds, to the nanosecond (first field of /proc/PID/schedstat).
 double ScheduledSeconds(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
@@ -129,10 +110,10 @@ void BM_IdleCpu(benchmark::State& state) {
         }
         zentrix.WaitQuiet(300);
         std::size_t bytesBefore = zentrix.BytesReceived();
-        double cpuBefore = CpuSeconds(zentrix.Pid());
+        double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
         double schedBefore = ScheduledSeconds(zentrix.Pid());
         zentrix.Pump(kIdleMs);
-        double cpu = CpuSeconds(zentrix.Pid()) - cpuBefore;
+        double cpu = ProcessCpuSeconds(zentrix.Pid()) - cpuBefore;
         double sched = ScheduledSeconds(zentrix.Pid()) - schedBefore;
         state.SetIterationTime(kIdleMs / 1000.0);
         state.counters["idle_cpu_percent"] = cpu / (kIdleMs / 1000.0) * 100.0;
@@ -155,11 +136,11 @@ void BM_HangupCpu(benchmark::State& state) {
             return;
         }
         zentrix.WaitQuiet(300);
-        double cpuBefore = CpuSeconds(zentrix.Pid());
+        double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
         double closedMs = zentrix.ElapsedMs();
         zentrix.CloseTerminal();
         std::optional<int> status = zentrix.WaitExit(kWatchMs);
-        double cpu = status ? *zentrix.CpuSecondsAtExit() : CpuSeconds(zentrix.Pid());
+        double cpu = status ? *zentrix.CpuSecondsAtExit() : ProcessCpuSeconds(zentrix.Pid());
         state.SetIterationTime(kWatchMs / 1000.0);
         state.counters["hangup_cpu_percent"] = (cpu - cpuBefore) / (kWatchMs / 1000.0) * 100.0;
         state.counters["hangup_end_ms"] = status ? zentrix.ElapsedMs() - closedMs : -1;
@@ -189,7 +170,7 @@ void BM_Flood(benchmark::State& state) {
         }
         zentrix.WaitQuiet(300);
         double startRss = StatusMegabytes(zentrix.Pid(), "VmHWM");
-        double cpuBefore = CpuSeconds(zentrix.Pid());
+        double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
         double startMs = zentrix.ElapsedMs();
         double start = MonotonicSeconds();
         for (std::size_t at = 0; at < flood.size();) {
@@ -212,7 +193,7 @@ void BM_Flood(benchmark::State& state) {
             }
             last = now;
         }
-        double cpuMs = (CpuSeconds(zentrix.Pid()) - cpuBefore) * 1000.0;
+        double cpuMs = (ProcessCpuSeconds(zentrix.Pid()) - cpuBefore) * 1000.0;
         // An error message (about 2 s) may still be running and would swallow keys.
         zentrix.WaitQuiet(2200, 60000);
         zentrix.Send(kDelete);

@@ -46,6 +46,8 @@ struct PtyOptions {
 
 // The monotonic clock in seconds, for deadlines in tests and benchmarks.
 double MonotonicSeconds();
+// The CPU time (user and system) a running process has used, in seconds; -1 when it is gone.
+double ProcessCpuSeconds(pid_t pid);
 
 // One read from the terminal: when (milliseconds since the program was started) and how much.
 struct PtyRead {
