@@ -31,7 +31,8 @@ MouseReport ToScreenCells(MouseReport report) {
 
 void Decode(bool escapeExpired) {
     InputState& in = Input();
-    std::vector<InputEvent> events;
+    std::vector<InputEvent>& events = in.decoded;
+    events.clear();
     DecodeInput(in.pending, escapeExpired, in.decoder, events);
     for (InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::kKey) {
