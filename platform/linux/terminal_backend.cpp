@@ -135,11 +135,16 @@ void DiscardInput(int fd) {
     while (result != 0 && errno == EINTR);
 }
 
-// Safe inside a signal handler.
-void RestoreTerminal() {
+// Safe inside a signal handler, which must not wait for a terminal that stopped reading.
+// The program's own exit waits for a slow terminal: the user is reading it.
+void RestoreTerminal(bool fromHandler) {
     int saved = errno;
     if (shared.consoleTone) ioctl(shared.tty, KIOCSOUND, 0);
-    WriteWithinLimits(shared.tty, shared.leave, shared.leaveLength);
+    if (fromHandler) {
+        WriteWithinLimits(shared.tty, shared.leave, shared.leaveLength);
+    } else {
+        WriteAll(shared.tty, shared.leave, shared.leaveLength);
+    }
     if (shared.rawActive) {
         SetSettings(shared.tty, TCSANOW, shared.saved);
         DiscardInput(shared.tty);
@@ -183,13 +188,13 @@ void Install(int sig, void (*handler)(int), int flags = 0) {
 }
 
 void OnTerminate(int sig) {
-    RestoreTerminal();
+    RestoreTerminal(true);
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
 void OnStop(int sig) {
-    RestoreTerminal();
+    RestoreTerminal(true);
     sig_atomic_t continuedBefore = shared.continued;
     signal(sig, SIG_DFL);
     SetSignalBlocked(sig, false);
@@ -328,6 +333,11 @@ class TerminalBackend final : public Backend {
             }
         }
         if (count == 3 && (fds[2].revents & POLLIN)) ReadGpm();
+        if (count == 3 && (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            // The mouse server has gone: its connection would wake every wait at once.
+            Gpm_Close();
+            gpmFd_ = -1;
+        }
         return true;
     }
 
@@ -390,7 +400,7 @@ class TerminalBackend final : public Backend {
 
     [[noreturn]] void Exit(int code) override {
         tone_.reset();  // lets a sounding tone end and closes the audio device
-        RestoreTerminal();
+        RestoreTerminal(false);
         std::_Exit(code);
     }
 
