@@ -61,10 +61,11 @@ struct SignalShared {
 };
 SignalShared shared;
 
-double MonotonicMs() {
+// Safe inside a signal handler.
+double MonotonicSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // Blocking write of everything; false when the terminal refuses it (gone, hung up).
@@ -92,7 +93,7 @@ std::size_t WriteWithinLimits(int fd, const char* data, std::size_t length) {
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0) return 0;
     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    double deadline = MonotonicMs() + kHandlerWriteMs;
+    double deadline = MonotonicSeconds() + kHandlerWriteMs / 1000.0;
     std::size_t written = 0;
     while (written < length) {
         ssize_t n = write(fd, data + written, length - written);
@@ -102,7 +103,7 @@ std::size_t WriteWithinLimits(int fd, const char* data, std::size_t length) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) break;
-        double left = deadline - MonotonicMs();
+        double left = (deadline - MonotonicSeconds()) * 1000.0;
         if (left <= 0) break;
         pollfd p{fd, POLLOUT, 0};
         if (poll(&p, 1, static_cast<int>(std::min<double>(left, kHandlerStallMs)) + 1) == 0) break;
@@ -172,11 +173,11 @@ void Wake() {
     errno = saved;
 }
 
-void SetSignalBlocked(int sig, bool blocked) {
+void UnblockSignal(int sig) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void Install(int sig, void (*handler)(int), int flags = 0) {
@@ -197,7 +198,7 @@ void OnStop(int sig) {
     RestoreTerminal(true);
     sig_atomic_t continuedBefore = shared.continued;
     signal(sig, SIG_DFL);
-    SetSignalBlocked(sig, false);
+    UnblockSignal(sig);
     raise(sig);
     // Continued, and SIGCONT's handler has taken the terminal again. Or the kernel has
     // discarded the stop (the process group is orphaned: nobody could continue it), and
@@ -266,12 +267,6 @@ bool TakeTerminal(int tty, std::string& error) {
         return false;
     }
     return true;
-}
-
-double MonotonicSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 class TerminalBackend final : public Backend {
