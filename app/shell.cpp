@@ -1,5 +1,9 @@
 #include "app/shell.h"
 
+#include <optional>
+#include <string>
+
+#include "app/clipboard.h"
 #include "app/hit_map.h"
 #include "app/key_map.h"
 #include "app/locale.h"
@@ -33,8 +37,14 @@ struct LoopState {
 };
 LoopState loop;
 
+// A paste is not a key: it runs no button, and takes effect at once.
 void TakeKey() {
-    int id = LookupKey(PollKey());
+    const std::string key = PollKey();
+    if (key.empty()) {
+        if (std::optional<Paste> paste = PollPaste()) EnterPaste(*paste);
+        return;
+    }
+    int id = LookupKey(key);
     if (id != 0) loop.activeButton = id;
 }
 
@@ -148,6 +158,9 @@ void ExecuteButton(int id) {
             break;
         case PanelToggleId:
             TogglePanel();
+            break;
+        case CopyValueId:
+            CopyShownValue();
             break;
         default:
             RunCalculatorCommand(id);

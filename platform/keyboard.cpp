@@ -10,6 +10,8 @@ namespace {
 
 // A lone Escape is only a key once nothing has followed it for this long.
 constexpr double kEscapeDelaySeconds = 0.025;
+// A paste whose end marker has not come after this long of silence never gets one.
+constexpr double kPasteQuietSeconds = 1.0;
 
 InputState& Input() {
     return Console().input;
@@ -23,18 +25,39 @@ MouseReport ToScreenCells(MouseReport report) {
     return report;
 }
 
-void Decode(bool escapeExpired) {
+void Queue(std::vector<InputEvent>& events) {
     InputState& in = Input();
-    std::vector<InputEvent> events;
-    DecodeInput(in.pending, escapeExpired, in.decoder, events);
     for (InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::kKey) {
             in.keys.push_back(std::move(e.key));
             ++in.keysReceived;
+        } else if (e.kind == InputEvent::Kind::kPaste) {
+            in.pastes.push_back({std::move(e.paste), in.keysReceived});
+            ++in.pastesReceived;
         } else if (Console().mouse) {
             in.mouse.push_back(ToScreenCells(e.mouse));
         }
     }
+}
+
+void Decode(bool escapeExpired) {
+    std::vector<InputEvent> events;
+    DecodeInput(Input().pending, escapeExpired, Input().decoder, events);
+    Queue(events);
+}
+
+bool PasteQuietTooLong() {
+    InputState& in = Input();
+    return in.decoder.inPaste &&
+           Console().backend->Now() - in.lastReadAt >= kPasteQuietSeconds - 1e-9;
+}
+
+// Whether the oldest waiting paste comes before every waiting key.
+bool PasteIsNext() {
+    InputState& in = Input();
+    if (in.pastes.empty()) return false;
+    const std::uint64_t keysTaken = in.keysReceived - in.keys.size();
+    return keysTaken >= in.pastes.front().afterKeys;
 }
 
 bool EscapeDelayOver() {
@@ -43,11 +66,18 @@ bool EscapeDelayOver() {
            Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds - 1e-9;
 }
 
-// How long an idle PollKey may block: until a pending Escape becomes a key, or for ever.
+// How long an idle PollKey may block: until a pending Escape becomes a key, or a paste
+// without its end is given up, or for ever.
 double IdleTimeoutMs() {
     InputState& in = Input();
+    const double now = Console().backend->Now();
+    if (in.decoder.inPaste) {
+        double left = in.lastReadAt + kPasteQuietSeconds - now;
+        if (!in.pending.empty()) left = std::min(left, in.pendingSince + kEscapeDelaySeconds - now);
+        return std::max(0.0, left * 1000.0);
+    }
     if (in.pending.empty()) return -1;
-    double left = in.pendingSince + kEscapeDelaySeconds - Console().backend->Now();
+    double left = in.pendingSince + kEscapeDelaySeconds - now;
     return std::max(0.0, left * 1000.0);
 }
 
@@ -60,6 +90,7 @@ void PumpInput() {
     for (;;) {
         std::size_t n = c.backend->Read(buffer, sizeof buffer);
         if (n == 0) break;
+        in.lastReadAt = c.backend->Now();
         if (in.pending.empty()) in.pendingSince = c.backend->Now();
         in.pending.append(buffer, n);
         Decode(false);
@@ -68,13 +99,20 @@ void PumpInput() {
         in.pendingSince = c.backend->Now();
     }
     if (EscapeDelayOver()) Decode(true);
+    if (PasteQuietTooLong()) {
+        std::vector<InputEvent> events;
+        EndUnfinishedPaste(in.decoder, events);
+        Queue(events);
+        Decode(false);  // what waited behind the paste is keys again
+    }
 }
 
 bool KeyPressCheck() {
     PumpInput();
     InputState& in = Input();
-    bool fresh = in.checkedOnce && in.keysReceived != in.keysAtLastCheck;
-    in.keysAtLastCheck = in.keysReceived;
+    const std::uint64_t received = in.keysReceived + in.pastesReceived;
+    bool fresh = in.checkedOnce && received != in.keysAtLastCheck;
+    in.keysAtLastCheck = received;
     in.checkedOnce = true;
     return fresh;
 }
@@ -83,7 +121,7 @@ namespace {
 // Takes the oldest waiting key, or the empty text.
 std::string TakeKey() {
     InputState& in = Input();
-    if (in.keys.empty()) return {};
+    if (in.keys.empty() || PasteIsNext()) return {};
     std::string key = std::move(in.keys.front());
     in.keys.pop_front();
     KeyPressCheck();
@@ -95,7 +133,7 @@ std::string PollKey() {
     PresentScreen();
     PumpInput();
     InputState& in = Input();
-    if (in.keys.empty() && in.mouse.empty() && !in.activity) {
+    if (in.keys.empty() && in.pastes.empty() && in.mouse.empty() && !in.activity) {
         // A whole pass of the main loop found nothing to do: rest until the terminal
         // speaks instead of spinning.
         Console().backend->WaitForInput(IdleTimeoutMs());
@@ -106,14 +144,28 @@ std::string PollKey() {
     return TakeKey();
 }
 
+std::optional<Paste> PollPaste() {
+    if (!PasteIsNext()) return std::nullopt;
+    InputState& in = Input();
+    Paste paste = std::move(in.pastes.front().paste);
+    in.pastes.pop_front();
+    KeyPressCheck();
+    return paste;
+}
+
 void FlushKeyboard() {
     PresentScreen();
     PumpInput();
-    while (!TakeKey().empty()) {
+    InputState& in = Input();
+    while (!in.keys.empty() || !in.pastes.empty()) {
+        if (PasteIsNext()) {
+            in.pastes.pop_front();
+        } else {
+            TakeKey();
+        }
     }
     // Clicks made while the program was busy count no more than keys typed meanwhile:
     // only where the mouse is now matters.
-    InputState& in = Input();
     if (in.mouse.size() > 1) in.mouse.erase(in.mouse.begin(), in.mouse.end() - 1);
 }
 

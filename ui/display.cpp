@@ -22,6 +22,8 @@ constexpr int kDisplayRow = 8;
 constexpr int kDisplayColumn = 26;
 constexpr std::size_t kDisplayWidth = 30;
 
+std::string shownNumber = "0";
+
 // The integer digits in groups of three from the right, a separator before each full
 // group but never in front.
 std::string GroupDigits(std::string_view digits) {
@@ -42,8 +44,12 @@ std::size_t GroupedWidth(std::size_t digitCount) {
     return digitCount + separators * ThousandsSeparator.size();
 }
 
-void WriteDisplayLine(std::string_view text) {
-    SetColor(10, 0);
+void WriteDisplayLine(std::string_view text, bool marked = false) {
+    if (marked) {
+        SetColor(0, 10);
+    } else {
+        SetColor(10, 0);
+    }
     SetCursor(kDisplayRow, kDisplayColumn);
     PutText(std::string(kDisplayWidth - text.size(), ' '));
     PutText(text);
@@ -73,6 +79,19 @@ void ShowNumber(std::string_view value) {
     }
     if (text.size() > kDisplayWidth) text.resize(kDisplayWidth);
     WriteDisplayLine(text);
+    shownNumber = value;
+}
+
+const std::string& ShownNumber() {
+    return shownNumber;
+}
+
+void MarkDisplayLine(bool marked) {
+    std::string cells;
+    for (int col = kDisplayColumn; col < kDisplayColumn + static_cast<int>(kDisplayWidth); ++col) {
+        cells += static_cast<char>(ReadCell(kDisplayRow, col, 0));
+    }
+    WriteDisplayLine(cells, marked);
 }
 
 }  // namespace zentrix
