@@ -84,7 +84,8 @@ TEST(Copy, CtrlCPutsTheValueOnTheClipboardAndTheProgramGoesOn) {
     zentrix.Send("\x03");
     EXPECT_TRUE(zentrix.WaitFor([&](const VtermScreen&) {
         return !ClipboardRequests(zentrix.Output()).empty();
-    })) << "no clipboard request" << zentrix.Dump();
+    })) << "no clipboard request"
+        << zentrix.Dump();
     EXPECT_EQ(ClipboardRequests(zentrix.Output()), std::vector<std::string>{"154,25"});
 
     EXPECT_FALSE(zentrix.WaitExit(300).has_value()) << "Ctrl+C ended the program";
