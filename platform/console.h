@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/input_decoder.h"
+#include "platform/screen_size.h"
 #include "platform/terminal_traits.h"
 
 namespace zentrix {

@@ -4,6 +4,8 @@
 
 #include "core/engine/engine.h"
 #include "core/errors/errors.h"
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "platform/console.h"
 
 namespace zentrix {
@@ -18,9 +20,7 @@ void ResetSeparators() {
 
 namespace {
 
-constexpr int kDisplayRow = 8;
-constexpr int kDisplayColumn = 26;
-constexpr std::size_t kDisplayWidth = 30;
+constexpr auto kWidth = static_cast<std::size_t>(kDisplayWidth);
 
 std::string shownNumber = "0";
 
@@ -45,15 +45,11 @@ std::size_t GroupedWidth(std::size_t digitCount) {
 }
 
 void WriteDisplayLine(std::string_view text, bool marked = false) {
-    if (marked) {
-        SetColor(0, 10);
-    } else {
-        SetColor(10, 0);
-    }
-    SetCursor(kDisplayRow, kDisplayColumn);
-    PutText(std::string(kDisplayWidth - text.size(), ' '));
+    SetColor(marked ? kMarkedDisplayColors : kDisplayColors);
+    SetCursor(kDisplayRow, kDisplayFirstColumn);
+    PutText(std::string(kWidth - text.size(), ' '));
     PutText(text);
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 }  // namespace
@@ -68,16 +64,17 @@ void ShowNumber(std::string_view value) {
                                              ? unsignedValue
                                              : unsignedValue.substr(0, point - sign.size());
 
-    if (sign.size() + GroupedWidth(integerPart.size()) > kDisplayWidth) return ShowError("#001");
+    if (sign.size() + GroupedWidth(integerPart.size()) > kWidth)
+        return ShowError(ErrorCode::kNumberTooBig);
 
     std::string text(sign);
     text += GroupDigits(integerPart);
     if (point != std::string_view::npos) {
         text += DecimalSeparator;
         // Fraction digits beyond the display are dropped, never rounded.
-        text += value.substr(point + 1, kDisplayWidth);
+        text += value.substr(point + 1, kWidth);
     }
-    if (text.size() > kDisplayWidth) text.resize(kDisplayWidth);
+    if (text.size() > kWidth) text.resize(kWidth);
     WriteDisplayLine(text);
     shownNumber = value;
 }
@@ -88,7 +85,7 @@ const std::string& ShownNumber() {
 
 void MarkDisplayLine(bool marked) {
     std::string cells;
-    for (int col = kDisplayColumn; col < kDisplayColumn + static_cast<int>(kDisplayWidth); ++col) {
+    for (int col = kDisplayFirstColumn; col <= kDisplayLastColumn; ++col) {
         cells += static_cast<char>(ReadCell(kDisplayRow, col, 0));
     }
     WriteDisplayLine(cells, marked);
