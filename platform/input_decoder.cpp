@@ -49,6 +49,19 @@ constexpr NumberKey kTildeKeys[] = {
     {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62},  {15, 63},  {17, 64},
     {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
 };
+// The few keys with a modifier that have a scan code of their own: ESC [ n ; m ~.
+struct ModifiedKey {
+    int number;
+    int modifier;  // 1 + Shift 1, Alt 2, Ctrl 4
+    unsigned char scanCode;
+};
+constexpr ModifiedKey kModifiedTildeKeys[] = {
+    {2, 5, 146},  // Ctrl+Insert
+};
+
+// Bracketed paste: the terminal puts these around what the user pastes.
+constexpr int kPasteStart = 200;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 struct FinalKey {
     unsigned char final;
@@ -147,10 +160,16 @@ Parse ReadNumber(ByteSource& in, int& value) {
 }
 
 // Precondition: none; `in` holds exactly the parameters of a key sequence.
-// Grammar: [number] ((';' | ':') [number])*   `first` is the leading number, 0 if empty.
-Parse ParseKeyParameters(ByteSource in, int& first) {
+// Grammar: [number] ((';' | ':') [number])*   `first` is the leading number, `modifier` the
+// one after the first ';' (xterm's 1 + Shift 1, Alt 2, Ctrl 4); each 0 if absent.
+Parse ParseKeyParameters(ByteSource in, int& first, int& modifier) {
     first = 0;
+    modifier = 0;
     if (!in.AtEnd() && IsDigit(in.Peek())) ReadNumber(in, first);
+    if (!in.AtEnd() && in.Peek() == ';') {
+        in.Next();
+        if (!in.AtEnd() && IsDigit(in.Peek())) ReadNumber(in, modifier);
+    }
     while (!in.AtEnd()) {
         const unsigned char b = in.Next();
         if (b != ';' && b != ':' && !IsDigit(b)) return Parse::kRejected;
@@ -236,9 +255,22 @@ void InterpretCsi(const ControlSequence& seq, EventSink& sink) {
         }
         return;
     }
-    int first = 0;
-    if (ParseKeyParameters(ByteSource{seq.parameters}, first) != Parse::kAccepted) return;
+    int first = 0, modifier = 0;
+    if (ParseKeyParameters(ByteSource{seq.parameters}, first, modifier) != Parse::kAccepted) {
+        return;
+    }
     if (seq.final == '~') {
+        if (first == kPasteStart && seq.parameters == "200") {
+            sink.state.inPaste = true;
+            sink.state.paste = Paste{};
+            return;
+        }
+        for (const ModifiedKey& key : kModifiedTildeKeys) {
+            if (key.number == first && key.modifier == modifier) {
+                EmitExtendedKey(sink, key.scanCode);
+                return;
+            }
+        }
         for (const NumberKey& key : kTildeKeys) {
             if (key.number == first) EmitExtendedKey(sink, key.scanCode);
         }
@@ -275,8 +307,8 @@ Parse ParseSs3(ByteSource& in, std::size_t start, EventSink& sink) {
     if (result != Parse::kAccepted || !seq.meaningful || !seq.intermediates.empty()) {
         return result;
     }
-    int modifier = 0;
-    if (ParseKeyParameters(ByteSource{seq.parameters}, modifier) != Parse::kAccepted) {
+    int modifier = 0, unused = 0;
+    if (ParseKeyParameters(ByteSource{seq.parameters}, modifier, unused) != Parse::kAccepted) {
         return result;
     }
     if (const FinalKey* key = FindFinal(kKeypadKeys, seq.final)) {
@@ -352,6 +384,39 @@ Parse ParseInput(ByteSource& in, EventSink& sink) {
     return Parse::kAccepted;
 }
 
+// ---- Paste ----------------------------------------------------------------------------------
+
+void EmitPaste(EventSink& sink) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::kPaste;
+    event.paste = std::move(sink.state.paste);
+    sink.events.push_back(std::move(event));
+    sink.state.paste = Paste{};
+    sink.state.inPaste = false;
+}
+
+void AppendToPaste(Paste& paste, std::string_view text) {
+    const std::size_t room = kMaxPasteBytes - paste.text.size();
+    if (text.size() > room) paste.whole = false;
+    paste.text.append(text.substr(0, room));
+}
+
+// Precondition: inside a paste. Takes its text from `bytes`, `from` on, up to the end
+// marker, and returns where decoding goes on: after the marker, or at a part of the marker
+// that may still be completed (then the paste goes on).
+std::size_t ReadPaste(std::string_view bytes, std::size_t from, EventSink& sink) {
+    const std::size_t end = bytes.find(kPasteEnd, from);
+    if (end != std::string_view::npos) {
+        AppendToPaste(sink.state.paste, bytes.substr(from, end - from));
+        EmitPaste(sink);
+        return end + kPasteEnd.size();
+    }
+    std::size_t kept = std::min(bytes.size() - from, kPasteEnd.size() - 1);
+    while (kept > 0 && !kPasteEnd.starts_with(bytes.substr(bytes.size() - kept))) --kept;
+    AppendToPaste(sink.state.paste, bytes.substr(from, bytes.size() - kept - from));
+    return bytes.size() - kept;
+}
+
 // Only CSI and SS3 sequences can grow this long unfinished. Their bytes read so far are
 // forgotten, but the decoder must still know it is inside a sequence, or the rest of it
 // would arrive as keys. ESC, the introducer and an intermediate byte stand in for them:
@@ -369,6 +434,16 @@ void DecodeInput(std::string& pending, bool escapeExpired, DecoderState& state,
     ByteSource in{pending};
     std::size_t done = 0;
     while (done < pending.size()) {
+        if (state.inPaste) {
+            done = ReadPaste(pending, done, sink);
+            if (!state.inPaste) continue;
+            // What looked like the start of the end marker did not go on in time: it is text.
+            if (escapeExpired) {
+                AppendToPaste(state.paste, std::string_view(pending).substr(done));
+                done = pending.size();
+            }
+            break;
+        }
         in.pos = done;
         if (ParseInput(in, sink) != Parse::kIncomplete) {
             done = std::max(in.pos, done + 1);
@@ -388,6 +463,13 @@ void DecodeInput(std::string& pending, bool escapeExpired, DecoderState& state,
         break;
     }
     pending.erase(0, done);
+}
+
+void EndUnfinishedPaste(DecoderState& state, std::vector<InputEvent>& out) {
+    if (!state.inPaste) return;
+    state.paste.whole = false;
+    EventSink sink{state, out};
+    EmitPaste(sink);
 }
 
 }  // namespace zentrix

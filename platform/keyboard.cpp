@@ -10,12 +10,15 @@ namespace {
 
 // A lone Escape is only a key once nothing has followed it for this long.
 constexpr double kEscapeDelaySeconds = 0.025;
+// A paste whose end marker has not come after this long of silence never gets one.
+constexpr double kPasteQuietSeconds = 1.0;
 
 // What the queues hold at most: more than a user types or clicks while the program is busy
 // (a click sounds for 50 ms, an error message shows for 2 s, and every key that selects a
 // button discards what waits behind it), far less than a flood of input could fill.
 constexpr std::size_t kMaxQueuedKeys = 64;
 constexpr std::size_t kMaxQueuedMouseReports = 64;
+constexpr std::size_t kMaxQueuedPastes = 4;
 
 InputState& Input() {
     return Console().input;
@@ -29,16 +32,19 @@ MouseReport ToScreenCells(MouseReport report) {
     return report;
 }
 
-void Decode(bool escapeExpired) {
+void Queue(std::vector<InputEvent>& events) {
     InputState& in = Input();
-    std::vector<InputEvent>& events = in.decoded;
-    events.clear();
-    DecodeInput(in.pending, escapeExpired, in.decoder, events);
     for (InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::kKey) {
             // A key beyond the cap is dropped, but it was pressed: the waits still see it.
             if (in.keys.size() < kMaxQueuedKeys) in.keys.push_back(std::move(e.key));
             ++in.keysReceived;
+        } else if (e.kind == InputEvent::Kind::kPaste) {
+            // A paste beyond the cap is dropped like a key beyond it.
+            if (in.pastes.size() < kMaxQueuedPastes) {
+                in.pastes.push_back({std::move(e.paste), in.keysReceived});
+            }
+            ++in.pastesReceived;
         } else if (Console().mouse) {
             // Beyond the cap the newest report takes the place of the last one, so the
             // queue always ends with where the mouse is and which buttons are down now.
@@ -51,17 +57,45 @@ void Decode(bool escapeExpired) {
     }
 }
 
+void Decode(bool escapeExpired) {
+    InputState& in = Input();
+    in.decoded.clear();
+    DecodeInput(in.pending, escapeExpired, in.decoder, in.decoded);
+    Queue(in.decoded);
+}
+
+bool PasteQuietTooLong() {
+    InputState& in = Input();
+    return in.decoder.inPaste &&
+           Console().backend->Now() - in.lastReadAt >= kPasteQuietSeconds - 1e-9;
+}
+
+// Whether the oldest waiting paste comes before every waiting key.
+bool PasteIsNext() {
+    InputState& in = Input();
+    if (in.pastes.empty()) return false;
+    const std::uint64_t keysTaken = in.keysReceived - in.keys.size();
+    return keysTaken >= in.pastes.front().afterKeys;
+}
+
 bool EscapeDelayOver() {
     InputState& in = Input();
     return !in.pending.empty() &&
            Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds - 1e-9;
 }
 
-// How long an idle PollKey may block: until a pending Escape becomes a key, or for ever.
+// How long an idle PollKey may block: until a pending Escape becomes a key, or a paste
+// without its end is given up, or for ever.
 double IdleTimeoutMs() {
     InputState& in = Input();
+    const double now = Console().backend->Now();
+    if (in.decoder.inPaste) {
+        double left = in.lastReadAt + kPasteQuietSeconds - now;
+        if (!in.pending.empty()) left = std::min(left, in.pendingSince + kEscapeDelaySeconds - now);
+        return std::max(0.0, left * 1000.0);
+    }
     if (in.pending.empty()) return -1;
-    double left = in.pendingSince + kEscapeDelaySeconds - Console().backend->Now();
+    double left = in.pendingSince + kEscapeDelaySeconds - now;
     return std::max(0.0, left * 1000.0);
 }
 
@@ -74,6 +108,7 @@ void PumpInput() {
     for (;;) {
         std::size_t n = c.backend->Read(buffer, sizeof buffer);
         if (n == 0) break;
+        in.lastReadAt = c.backend->Now();
         if (in.pending.empty()) in.pendingSince = c.backend->Now();
         in.pending.append(buffer, n);
         Decode(false);
@@ -82,13 +117,20 @@ void PumpInput() {
         in.pendingSince = c.backend->Now();
     }
     if (EscapeDelayOver()) Decode(true);
+    if (PasteQuietTooLong()) {
+        std::vector<InputEvent> events;
+        EndUnfinishedPaste(in.decoder, events);
+        Queue(events);
+        Decode(false);  // what waited behind the paste is keys again
+    }
 }
 
 bool KeyPressCheck() {
     PumpInput();
     InputState& in = Input();
-    bool fresh = in.checkedOnce && in.keysReceived != in.keysAtLastCheck;
-    in.keysAtLastCheck = in.keysReceived;
+    const std::uint64_t received = in.keysReceived + in.pastesReceived;
+    bool fresh = in.checkedOnce && received != in.keysAtLastCheck;
+    in.keysAtLastCheck = received;
     in.checkedOnce = true;
     return fresh;
 }
@@ -97,7 +139,7 @@ namespace {
 // Takes the oldest waiting key, or the empty text.
 std::string TakeKey() {
     InputState& in = Input();
-    if (in.keys.empty()) return {};
+    if (in.keys.empty() || PasteIsNext()) return {};
     std::string key = std::move(in.keys.front());
     in.keys.pop_front();
     KeyPressCheck();
@@ -109,7 +151,7 @@ std::string PollKey() {
     PresentScreen();
     PumpInput();
     InputState& in = Input();
-    if (in.keys.empty() && in.mouse.empty() && !in.activity) {
+    if (in.keys.empty() && in.pastes.empty() && in.mouse.empty() && !in.activity) {
         // A whole pass of the main loop found nothing to do: rest until the terminal
         // speaks instead of spinning.
         Console().backend->WaitForInput(IdleTimeoutMs());
@@ -120,14 +162,24 @@ std::string PollKey() {
     return TakeKey();
 }
 
+std::optional<Paste> PollPaste() {
+    if (!PasteIsNext()) return std::nullopt;
+    InputState& in = Input();
+    Paste paste = std::move(in.pastes.front().paste);
+    in.pastes.pop_front();
+    KeyPressCheck();
+    return paste;
+}
+
 void FlushKeyboard() {
     PresentScreen();
     PumpInput();
-    // As taking the keys one by one would, but in one go: the check after the last key also
-    // reads what arrived meanwhile, and that goes too.
+    // As taking the keys and pastes one by one would, but in one go: the check after the last
+    // one also reads what arrived meanwhile, and that goes too.
     InputState& in = Input();
-    while (!in.keys.empty()) {
+    while (!in.keys.empty() || !in.pastes.empty()) {
         in.keys.clear();
+        in.pastes.clear();
         KeyPressCheck();
     }
     // Clicks made while the program was busy count no more than keys typed meanwhile:

@@ -224,12 +224,14 @@ std::string EnterModesSequence(const TerminalTraits& traits, bool mouse) {
     // the column. On the Linux console the mouse comes from gpm instead, and the console's
     // own reports would only double its events.
     if (mouse && !traits.linuxConsole) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+    // Bracketed paste: a paste arrives marked as one, never as keys that run commands.
+    out += "\x1b[?2004h";
     return out;
 }
 
 std::string LeaveModesSequence(const TerminalTraits& traits, bool mouse) {
     (void)mouse;  // every mouse mode goes off, whoever turned it on
-    std::string out = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
+    std::string out = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
     // The Linux console has no alternate screen: what was drawn is cleared instead.
     if (traits.linuxConsole) out += "\x1b[H\x1b[2J";
     out += kShowCursor;

@@ -67,7 +67,7 @@ TEST_F(MainLoopTest, SoundKeyTogglesTheButtonColourAndSilencesKeys) {
 TEST_F(MainLoopTest, UnmappedKeysDoNothing) {
     Type("12");
     std::size_t tones = backend.Tones().size();
-    for (const char* key : {"\x1bOQ", "\x1b[A", "\x1b[6~", "\x03", "\x1a", "S", "C", "R", "x"}) {
+    for (const char* key : {"\x1bOQ", "\x1b[A", "\x1b[6~", "\x1a", "S", "C", "R", "x"}) {
         Press(key);
         EXPECT_EQ(Display(), "12") << "key " << key;
     }
