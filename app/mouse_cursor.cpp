@@ -27,7 +27,8 @@ void DrawMouseCursor(int col, int row, bool force) {
     if (MouseCursorAttr / 16 != 0) {
         SetColor(15, 0);
     } else {
-        SetColor(0, 8);
+        // Dark grey where the screen shows it; light grey where it would only blink.
+        SetColor(0, ShowsBrightBackgrounds() ? 8 : 7);
     }
     Recolour(row, col);
     SetColor(7, 0);

@@ -11,6 +11,13 @@ namespace {
 // A lone Escape is only a key once nothing has followed it for this long.
 constexpr double kEscapeDelaySeconds = 0.025;
 
+// GNU screen holds a lone ESC for as long as mouse reporting is on, until the terminal
+// outside sends more. While idle inside screen, the program asks that terminal (through
+// screen, in a passed-through string) for a status report this often, which releases the
+// ESC glued in front of the report.
+constexpr double kScreenEscapeProbeMs = 200;
+constexpr std::string_view kScreenEscapeProbe = "\x1bP\x1b[5n\x1b\\";
+
 InputState& Input() {
     return Console().input;
 }
@@ -27,7 +34,11 @@ void Decode(bool escapeExpired) {
     InputState& in = Input();
     std::vector<InputEvent> events;
     DecodeInput(in.pending, escapeExpired, in.decoder, events);
+    // While the notice for a too small terminal is shown the calculator is out of sight:
+    // keys and presses there must not work it blind. Releases still end a press begun before.
+    bool hidden = !FitsScreen(Console().backend->Size());
     for (InputEvent& e : events) {
+        if (hidden && (e.kind == InputEvent::Kind::kKey || e.mouse.buttons != 0)) continue;
         if (e.kind == InputEvent::Kind::kKey) {
             in.keys.push_back(std::move(e.key));
             ++in.keysReceived;
@@ -43,10 +54,16 @@ bool EscapeDelayOver() {
            Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds - 1e-9;
 }
 
-// How long an idle PollKey may block: until a pending Escape becomes a key, or for ever.
+bool EscapeHeldOutside() {
+    const ConsoleState& c = Console();
+    return c.mouse && c.traits.multiplexer == Multiplexer::kScreen;
+}
+
+// How long an idle PollKey may block: until a pending Escape becomes a key, until the next
+// probe for an Escape held outside, or for ever.
 double IdleTimeoutMs() {
     InputState& in = Input();
-    if (in.pending.empty()) return -1;
+    if (in.pending.empty()) return EscapeHeldOutside() ? kScreenEscapeProbeMs : -1;
     double left = in.pendingSince + kEscapeDelaySeconds - Console().backend->Now();
     return std::max(0.0, left * 1000.0);
 }
@@ -98,7 +115,11 @@ std::string PollKey() {
     if (in.keys.empty() && in.mouse.empty() && !in.activity) {
         // A whole pass of the main loop found nothing to do: rest until the terminal
         // speaks instead of spinning.
-        Console().backend->WaitForInput(IdleTimeoutMs());
+        double timeoutMs = IdleTimeoutMs();
+        bool ready = Console().backend->WaitForInput(timeoutMs);
+        if (!ready && in.pending.empty() && EscapeHeldOutside()) {
+            Console().backend->Write(kScreenEscapeProbe);
+        }
         PresentScreen();  // a resize or resume repaints here
         PumpInput();
     }
