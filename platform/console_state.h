@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/input_decoder.h"
@@ -31,8 +32,9 @@ struct InputState {
     std::string pending;      // bytes not yet decoded
     double pendingSince = 0;  // when the oldest pending byte arrived
     DecoderState decoder;
-    std::deque<std::string> keys;   // decoded keys not yet taken by PollKey
-    std::deque<MouseReport> mouse;  // mouse reports not yet taken by GetMouse
+    std::deque<std::string> keys;     // decoded keys not yet taken by PollKey
+    std::deque<MouseReport> mouse;    // mouse reports not yet taken by GetMouse
+    std::vector<InputEvent> decoded;  // what one read decoded to; kept for its capacity
     std::uint64_t keysReceived = 0;
     std::uint64_t keysAtLastCheck = 0;
     bool checkedOnce = false;

@@ -18,6 +18,12 @@ constexpr double kEscapeDelaySeconds = 0.025;
 constexpr double kScreenEscapeProbeMs = 200;
 constexpr std::string_view kScreenEscapeProbe = "\x1bP\x1b[5n\x1b\\";
 
+// What the queues hold at most: more than a user types or clicks while the program is busy
+// (a click sounds for 50 ms, an error message shows for 2 s, and every key that selects a
+// button discards what waits behind it), far less than a flood of input could fill.
+constexpr std::size_t kMaxQueuedKeys = 64;
+constexpr std::size_t kMaxQueuedMouseReports = 64;
+
 InputState& Input() {
     return Console().input;
 }
@@ -32,7 +38,8 @@ MouseReport ToScreenCells(MouseReport report) {
 
 void Decode(bool escapeExpired) {
     InputState& in = Input();
-    std::vector<InputEvent> events;
+    std::vector<InputEvent>& events = in.decoded;
+    events.clear();
     DecodeInput(in.pending, escapeExpired, in.decoder, events);
     // While the notice for a too small terminal is shown the calculator is out of sight:
     // keys and presses there must not work it blind. Releases still end a press begun before.
@@ -40,10 +47,17 @@ void Decode(bool escapeExpired) {
     for (InputEvent& e : events) {
         if (hidden && (e.kind == InputEvent::Kind::kKey || e.mouse.buttons != 0)) continue;
         if (e.kind == InputEvent::Kind::kKey) {
-            in.keys.push_back(std::move(e.key));
+            // A key beyond the cap is dropped, but it was pressed: the waits still see it.
+            if (in.keys.size() < kMaxQueuedKeys) in.keys.push_back(std::move(e.key));
             ++in.keysReceived;
         } else if (Console().mouse) {
-            in.mouse.push_back(ToScreenCells(e.mouse));
+            // Beyond the cap the newest report takes the place of the last one, so the
+            // queue always ends with where the mouse is and which buttons are down now.
+            if (in.mouse.size() < kMaxQueuedMouseReports) {
+                in.mouse.push_back(ToScreenCells(e.mouse));
+            } else {
+                in.mouse.back() = ToScreenCells(e.mouse);
+            }
         }
     }
 }
@@ -130,11 +144,15 @@ std::string PollKey() {
 void FlushKeyboard() {
     PresentScreen();
     PumpInput();
-    while (!TakeKey().empty()) {
+    // As taking the keys one by one would, but in one go: the check after the last key also
+    // reads what arrived meanwhile, and that goes too.
+    InputState& in = Input();
+    while (!in.keys.empty()) {
+        in.keys.clear();
+        KeyPressCheck();
     }
     // Clicks made while the program was busy count no more than keys typed meanwhile:
     // only where the mouse is now matters.
-    InputState& in = Input();
     if (in.mouse.size() > 1) in.mouse.erase(in.mouse.begin(), in.mouse.end() - 1);
 }
 

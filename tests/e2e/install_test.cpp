@@ -104,9 +104,12 @@ TEST_F(InstallTest, ProgramAndManualGoUnderThePrefixAndUninstallRemovesThem) {
     const std::string title = TitleLine(manual);
     EXPECT_NE(title.find("\"zentrix " + std::string(ProgramVersion()) + "\""), std::string::npos)
         << title;
-    CapturedRun groff = RunCaptured({"groff", "-man", "-Tutf8", "-ww", "-z", manual});
-    EXPECT_EQ(ExitCode(groff), 0) << groff.err;
-    EXPECT_EQ(groff.err, "");
+    // (In a UTF-8 locale and in plain ASCII, as man renders it under the C locale.)
+    for (const char* device : {"-Tutf8", "-Tascii"}) {
+        CapturedRun groff = RunCaptured({"groff", "-man", device, "-ww", "-z", manual});
+        EXPECT_EQ(ExitCode(groff), 0) << device << ": " << groff.err;
+        EXPECT_EQ(groff.err, "") << device;
+    }
 
     CapturedRun uninstall = RunCaptured({"cmake", "-D", "MANIFEST=" + manifest.string(), "-P",
                                          ZENTRIX_SOURCE_DIR "/scripts/uninstall.cmake"},

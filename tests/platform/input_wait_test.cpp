@@ -117,6 +117,32 @@ TEST_F(InputWaitTest, EachGetMouseTakesOneReport) {
     EXPECT_EQ(buttons, 0);
 }
 
+// A flood of input is not kept whole: the queues hold what a user could type or click while
+// the program is busy, and the mouse queue always ends with the newest state.
+TEST_F(InputWaitTest, AFloodQueuesAFewKeysAndKeepsTheNewestMouseState) {
+    constexpr int kFlood = 100'000;
+    backend.Send(std::string(kFlood, 'x'));
+    int keys = 0;
+    try {
+        for (;;) {
+            if (!PollKey().empty()) ++keys;
+        }
+    } catch (const testing::ScriptEnded&) {
+    }
+    EXPECT_GE(keys, 16) << "fewer keys kept than a user types in a moment";
+    EXPECT_LE(keys, 1000) << "a flood of " << kFlood << " keys kept as keys";
+
+    std::string motion;
+    for (int i = 0; i < kFlood / 10; ++i)
+        motion += "\x1b[<35;" + std::to_string(i % 80 + 1) + ";1M";
+    backend.Send(motion + "\x1b[<0;10;5M");
+    int col, row, wheel, buttons, clip;
+    for (int i = 0; i < 1000; ++i) GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(buttons, 1) << "the press at the end of the flood was lost";
+    EXPECT_EQ(col, 9);
+    EXPECT_EQ(row, 4);
+}
+
 TEST_F(InputWaitTest, MouseCellsAreRelativeToTheCentredScreen) {
     backend.SetSize({100, 31});  // the screen starts at terminal column 10, row 3
     backend.Send("\x1b[<35;13;6M");
