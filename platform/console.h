@@ -19,6 +19,9 @@ namespace zentrix {
 void StartConsole(Backend& backend, const TerminalTraits& traits);
 // Shows what was drawn since the last call; sends nothing when nothing changed.
 void PresentScreen();
+// Whether a bright background colour (8-15) shows as such; where it does not, it comes out
+// as its dark counterpart (the VGA text console, where it would blink).
+bool ShowsBrightBackgrounds();
 
 // --- Text screen --------------------------------------------------------------
 int SetColor(int fg, int bg);

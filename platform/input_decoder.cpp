@@ -319,27 +319,71 @@ Parse ParseSs3(ByteSource& in, std::size_t start, EventSink& sink) {
     return result;
 }
 
+// Precondition: ESC and a string introducer (']' OSC, 'P' DCS, '_' APC, '^' PM, 'X' SOS) have
+// been read.
+// Grammar: any bytes up to BEL or ESC '\\' (a terminal's reply to a question, e.g. a colour or
+// a status report). It types no key.
+Parse ParseControlString(ByteSource& in) {
+    while (!in.AtEnd()) {
+        const unsigned char b = in.Next();
+        if (b == 7) return Parse::kAccepted;
+        if (b == kEsc) {
+            if (in.AtEnd()) return Parse::kIncomplete;
+            if (in.Peek() == '\\') {
+                in.Next();
+                return Parse::kAccepted;
+            }
+            --in.pos;  // an ESC of anything else ends the string and starts anew
+            return Parse::kRejected;
+        }
+    }
+    return Parse::kIncomplete;
+}
+
+bool IsStringIntroducer(unsigned char byte) {
+    return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+// The status report GNU screen's outer terminal sends when the program asks it, through
+// screen, whether it is still there: screen holds a lone ESC while mouse reporting is on,
+// and lets it go in front of the next bytes the terminal sends.
+constexpr std::string_view kStatusOk = "\x1b[0n";
+
 // Precondition: the next byte is ESC.
 // Grammar: ESC ESC '[' | ESC ESC 'O' (a key sequence typed with Alt held: the first ESC
 //          means nothing, so Alt+Up never reads as Escape)
+//        | ESC kStatusOk (the first is Escape, released by the status report)
 //        | ESC ESC (the first is Escape) | ESC '[' csi | ESC 'O' ss3
-//        | ESC byte (byte below 0x80: Alt+key, means nothing)
-// ESC before a byte of 0x80 and above is dropped alone; that byte starts a character.
+//        | ESC introducer string (a reply to a question)
+//        | ESC byte: Escape, then that byte decoded anew. A terminal or a multiplexer that
+//          held the Escape back sends it glued to the next key; a key typed with Alt held
+//          reads the same way.
 Parse ParseEscape(ByteSource& in, EventSink& sink) {
-    const std::size_t start = in.pos;
     in.Next();
     if (in.AtEnd()) return Parse::kIncomplete;
     const unsigned char next = in.Peek();
     if (next == kEsc) {
-        if (in.pos + 1 >= in.bytes.size()) return Parse::kIncomplete;
-        const auto after = static_cast<unsigned char>(in.bytes[in.pos + 1]);
-        if (after != '[' && after != 'O') EmitKey(sink, kEsc);
+        const std::string_view rest = in.bytes.substr(in.pos);
+        if (rest.size() < 2) return Parse::kIncomplete;
+        if (rest.size() < kStatusOk.size() && kStatusOk.starts_with(rest)) {
+            return Parse::kIncomplete;
+        }
+        if (rest.starts_with(kStatusOk)) {
+            EmitKey(sink, kEsc);
+            in.pos += kStatusOk.size();
+            return Parse::kAccepted;
+        }
+        if (rest[1] != '[' && rest[1] != 'O') EmitKey(sink, kEsc);
         return Parse::kAccepted;
     }
-    if (next >= 0x80) return Parse::kRejected;
-    in.Next();
-    if (next == '[') return ParseCsi(in, start, sink);
-    if (next == 'O') return ParseSs3(in, start, sink);
+    if (next == '[' || next == 'O' || IsStringIntroducer(next)) {
+        const std::size_t start = in.pos - 1;
+        in.Next();
+        if (next == '[') return ParseCsi(in, start, sink);
+        if (next == 'O') return ParseSs3(in, start, sink);
+        return ParseControlString(in);
+    }
+    EmitKey(sink, kEsc);
     return Parse::kAccepted;
 }
 
@@ -417,12 +461,15 @@ std::size_t ReadPaste(std::string_view bytes, std::size_t from, EventSink& sink)
     return bytes.size() - kept;
 }
 
-// Only CSI and SS3 sequences can grow this long unfinished. Their bytes read so far are
-// forgotten, but the decoder must still know it is inside a sequence, or the rest of it
-// would arrive as keys. ESC, the introducer and an intermediate byte stand in for them:
-// that start reads on to the final byte like the original and can only mean nothing.
+// Only CSI, SS3 and control strings can grow this long unfinished. Their bytes read so far
+// are forgotten, but the decoder must still know it is inside a sequence, or the rest of it
+// would arrive as keys. ESC, the introducer and (for CSI and SS3) an intermediate byte stand
+// in for them: that start reads on to the end like the original and can only mean nothing.
 std::string OverlongStandIn(std::string_view unfinished) {
-    if (unfinished.size() < 2 || (unfinished[1] != '[' && unfinished[1] != 'O')) return {};
+    if (unfinished.size() < 2) return {};
+    const auto introducer = static_cast<unsigned char>(unfinished[1]);
+    if (IsStringIntroducer(introducer)) return {static_cast<char>(kEsc), unfinished[1]};
+    if (introducer != '[' && introducer != 'O') return {};
     return {static_cast<char>(kEsc), unfinished[1], ' '};
 }
 

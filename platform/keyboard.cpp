@@ -1,6 +1,7 @@
 // Terminal input: bytes become keys and mouse reports in queues, so that the waits'
 // key-press check can see keys that PollKey has not taken yet.
 #include <algorithm>
+#include <optional>
 
 #include "platform/console.h"
 #include "platform/console_state.h"
@@ -12,6 +13,13 @@ namespace {
 constexpr double kEscapeDelaySeconds = 0.025;
 // A paste whose end marker has not come after this long of silence never gets one.
 constexpr double kPasteQuietSeconds = 1.0;
+
+// GNU screen holds a lone ESC for as long as mouse reporting is on, until the terminal
+// outside sends more. While idle inside screen, the program asks that terminal (through
+// screen, in a passed-through string) for a status report this often, which releases the
+// ESC glued in front of the report.
+constexpr double kScreenEscapeProbeMs = 200;
+constexpr std::string_view kScreenEscapeProbe = "\x1bP\x1b[5n\x1b\\";
 
 // What the queues hold at most: more than a user types or clicks while the program is busy
 // (a click sounds for 50 ms, an error message shows for 2 s, and every key that selects a
@@ -34,7 +42,12 @@ MouseReport ToScreenCells(MouseReport report) {
 
 void Queue(std::vector<InputEvent>& events) {
     InputState& in = Input();
+    // While the notice for a too small terminal is shown the calculator is out of sight:
+    // keys, pastes and presses there must not work it blind. Releases still end a press
+    // begun before.
+    bool hidden = !FitsScreen(Console().backend->Size());
     for (InputEvent& e : events) {
+        if (hidden && (e.kind != InputEvent::Kind::kMouse || e.mouse.buttons != 0)) continue;
         if (e.kind == InputEvent::Kind::kKey) {
             // A key beyond the cap is dropped, but it was pressed: the waits still see it.
             if (in.keys.size() < kMaxQueuedKeys) in.keys.push_back(std::move(e.key));
@@ -84,19 +97,26 @@ bool EscapeDelayOver() {
            Console().backend->Now() - in.pendingSince >= kEscapeDelaySeconds - 1e-9;
 }
 
-// How long an idle PollKey may block: until a pending Escape becomes a key, or a paste
-// without its end is given up, or for ever.
+bool EscapeHeldOutside() {
+    const ConsoleState& c = Console();
+    return c.mouse && c.traits.multiplexer == Multiplexer::kScreen;
+}
+
+// How long an idle PollKey may block: until a pending Escape becomes a key, a paste without
+// its end is given up, or the next probe for an Escape held outside is due; else for ever.
 double IdleTimeoutMs() {
     InputState& in = Input();
     const double now = Console().backend->Now();
-    if (in.decoder.inPaste) {
-        double left = in.lastReadAt + kPasteQuietSeconds - now;
-        if (!in.pending.empty()) left = std::min(left, in.pendingSince + kEscapeDelaySeconds - now);
-        return std::max(0.0, left * 1000.0);
+    std::optional<double> left;  // seconds until the soonest of them
+    auto due = [&left](double seconds) { left = std::min(left.value_or(seconds), seconds); };
+    if (in.decoder.inPaste) due(in.lastReadAt + kPasteQuietSeconds - now);
+    if (!in.pending.empty()) {
+        due(in.pendingSince + kEscapeDelaySeconds - now);
+    } else if (EscapeHeldOutside()) {
+        due(kScreenEscapeProbeMs / 1000.0);
     }
-    if (in.pending.empty()) return -1;
-    double left = in.pendingSince + kEscapeDelaySeconds - now;
-    return std::max(0.0, left * 1000.0);
+    if (!left) return -1;
+    return std::max(0.0, *left * 1000.0);
 }
 
 }  // namespace
@@ -154,7 +174,11 @@ std::string PollKey() {
     if (in.keys.empty() && in.pastes.empty() && in.mouse.empty() && !in.activity) {
         // A whole pass of the main loop found nothing to do: rest until the terminal
         // speaks instead of spinning.
-        Console().backend->WaitForInput(IdleTimeoutMs());
+        double timeoutMs = IdleTimeoutMs();
+        bool ready = Console().backend->WaitForInput(timeoutMs);
+        if (!ready && in.pending.empty() && EscapeHeldOutside()) {
+            Console().backend->Write(kScreenEscapeProbe);
+        }
         PresentScreen();  // a resize or resume repaints here
         PumpInput();
     }

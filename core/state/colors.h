@@ -29,6 +29,8 @@ inline constexpr ColorRole kErrorColors{4, 0};
 // cell drawn over since it came by colours other than these, so nothing else uses them.
 inline constexpr ColorRole kPointerOverColorColors{15, 0};
 inline constexpr ColorRole kPointerOverBlackColors{0, 8};
+// Over black where a bright background would only blink (a VGA text console).
+inline constexpr ColorRole kPointerOverBlackNoBrightColors{0, 7};
 
 constexpr bool operator==(ColorRole a, ColorRole b) {
     return a.fg == b.fg && a.bg == b.bg;
@@ -37,7 +39,10 @@ static_assert([] {
     for (ColorRole role :
          {kPlainColors, kFrameColors, kPanelColors, kCaptionColors, kPressedCaptionColors,
           kHighlightColors, kDisplayColors, kMarkedDisplayColors, kErrorColors}) {
-        if (role == kPointerOverColorColors || role == kPointerOverBlackColors) return false;
+        if (role == kPointerOverColorColors || role == kPointerOverBlackColors ||
+            role == kPointerOverBlackNoBrightColors) {
+            return false;
+        }
     }
     return true;
 }());

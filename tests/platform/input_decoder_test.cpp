@@ -134,22 +134,44 @@ const std::vector<Case>& AllCases() {
          {Key('5')}},  // above U+10FFFF
         {"\xe2\x82\x1b[A", {Extended(kUp)}},
 
-        // Escape twice, and Alt+key, which must never type the key itself.
+        // An ESC glued to a byte that cannot continue a sequence is Escape, then that byte:
+        // so a terminal or multiplexer that held the Escape back loses neither key.
         {"\x1b\x1b[A", {Extended(kUp)}},  // Alt+Up, as some terminals send it
         {"\x1b\x1b"
          "5",
-         {Key(27)}},  // Escape, then Alt+5
-        {"\x1bm5", {Key('5')}},
+         {Key(27), Key(27), Key('5')}},
         {"\x1b"
-         "5",
-         {}},
-        {"\x1b\r", {}},
+         "6",
+         {Key(27), Key('6')}},
+        {"\x1bm5", {Key(27), Key('m'), Key('5')}},
+        {"\x1b\r", {Key(27), Key(13)}},
         {"\x1b\x7f"
          "1",
-         {Key('1')}},
+         {Key(27), Key(8), Key('1')}},
         {"\x1b\xc3\xa9"
          "5",
+         {Key(27), Key('5')}},
+        // The status report that releases an Escape held by GNU screen, and the report alone.
+        {"\x1b\x1b[0n", {Key(27)}},
+        {"\x1b\x1b[0n"
+         "7",
+         {Key(27), Key('7')}},
+        {"\x1b[0n", {}},
+
+        // Replies to the program's questions are strings that type nothing, ended by ST or BEL.
+        {"\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\"
+         "5",
          {Key('5')}},
+        {"\x1b]4;255;rgb:eeee/eeee/eeee\x07"
+         "5",
+         {Key('5')}},
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\"
+         "5",
+         {Key('5')}},
+        {"\x1b_x\x1b\\\x1b^y\x1b\\\x1bXz\x1b\\"
+         "5",
+         {Key('5')}},
+        {"\x1b]4;1\x1b[A", {Extended(kUp)}},  // cut short by another sequence
 
         // F1 in all its spellings, with and without modifiers.
         {"\x1bOP", {Extended(kF1)}},
@@ -342,21 +364,21 @@ TEST(InputDecoder, LoneEscapeWaitsForTheEscapeDelay) {
     EXPECT_EQ(out, (Events{Key('5'), Key(27)}));
 }
 
-TEST(InputDecoder, EscapeAndTheNextByteInOneReadAreAltKey) {
-    // The same two bytes mean Escape then "5" when the delay passed between them.
-    std::string pending = "\x1b";
-    DecoderState state;
-    Events out;
-    DecodeInput(pending, true, state, out);
-    pending += "5";
-    DecodeInput(pending, false, state, out);
-    EXPECT_EQ(out, (Events{Key(27), Key('5')}));
-}
-
 TEST(InputDecoder, ExpiredUnfinishedSequencesAreDroppedAndTheNextKeyComesThrough) {
     static const std::string kUnfinished[] = {
-        "\x1b[",    "\x1bO",     "\x1b[1;5", "\x1b[[",       "\x1b[M",
-        "\x1b[M!!", "\x1b[<0;1", "\xe2\x82", "\xf0\x9f\x98", "\x1b[" + std::string(200, '9'),
+        "\x1b[",
+        "\x1bO",
+        "\x1b[1;5",
+        "\x1b[[",
+        "\x1b[M",
+        "\x1b[M!!",
+        "\x1b[<0;1",
+        "\xe2\x82",
+        "\xf0\x9f\x98",
+        "\x1b[" + std::string(200, '9'),
+        "\x1b]4;255",
+        "\x1bP1$r",
+        "\x1b]" + std::string(200, '9'),
     };
     for (const std::string& input : kUnfinished) {
         std::string pending = input;

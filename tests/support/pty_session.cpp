@@ -55,8 +55,8 @@ namespace {
 // Variables of the test's own environment that would make the program's run depend on
 // where the test runs.
 bool InheritedVariable(std::string_view name) {
-    static constexpr std::string_view kDropped[] = {"LANG", "LANGUAGE", "TERM", "COLORTERM",
-                                                    "HOME", "COLUMNS",  "LINES"};
+    static constexpr std::string_view kDropped[] = {
+        "LANG", "LANGUAGE", "TERM", "COLORTERM", "HOME", "COLUMNS", "LINES", "STY", "TMUX"};
     if (name.starts_with("LC_")) return false;
     return std::find(std::begin(kDropped), std::end(kDropped), name) == std::end(kDropped);
 }

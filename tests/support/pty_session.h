@@ -31,9 +31,9 @@ namespace zentrix::testing {
 struct PtyOptions {
     int cols = 80;
     int rows = 25;
-    // Environment of the program. Start: the test's own environment without its locale and
-    // terminal variables, then TERM=xterm-256color, LANG=C.UTF-8 and HOME pointing at a
-    // fresh folder whose .asoundrc sends all sound to ALSA's null device. An entry here
+    // Environment of the program. Start: the test's own environment without its locale,
+    // terminal and multiplexer variables, then TERM=xterm-256color, LANG=C.UTF-8 and HOME pointing
+    // at a fresh folder whose .asoundrc sends all sound to ALSA's null device. An entry here
     // replaces a variable; an empty value removes it.
     std::map<std::string, std::string> env;
     // The program leads a session of its own on the terminal, as when a terminal or a
