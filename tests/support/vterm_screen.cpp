@@ -68,7 +68,8 @@ TermCell VtermScreen::CellAt(int row, int col) const {
 
 std::string VtermScreen::Text(int row, int col, int count) const {
     std::string text;
-    for (int c = col; c < col + count && c < cols_; ++c) AppendUtf8(text, CellAt(row, c).ch);
+    for (int c = col; c < col + count && c < cols_; ++c)
+        text += EncodeUtf8(CellAt(row, c).ch).View();
     return text;
 }
 
