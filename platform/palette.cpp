@@ -1,15 +1,9 @@
 #include "platform/palette.h"
 
-#include <charconv>
+#include "platform/append_number.h"
 
 namespace zentrix {
 namespace {
-
-void AppendNumber(std::string& out, int value) {
-    char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 // Appends one colour's parameters; `background` selects the 4x/10x/48 forms.
 void AppendColor(std::string& out, int pc, bool background, ColorMode mode) {
@@ -54,19 +48,6 @@ void AppendLinuxConsoleParameters(std::string& out, int fg, int bg) {
 }
 
 }  // namespace
-
-std::string SgrParameters(std::uint8_t attr, ColorMode mode) {
-    std::string out;
-    int fg = attr & 0x0F, bg = attr >> 4;
-    if (mode == ColorMode::kLinuxConsole) {
-        AppendLinuxConsoleParameters(out, fg, bg);
-        return out;
-    }
-    AppendColor(out, fg, false, mode);
-    out += ';';
-    AppendColor(out, bg, true, mode);
-    return out;
-}
 
 void AppendColorChange(std::string& out, std::uint8_t attr, int previous, ColorMode mode) {
     if (previous == attr) return;
