@@ -12,12 +12,6 @@ void FakeBackend::Send(std::string bytes, double atMs) {
     script_.insert(pos, std::move(a));
 }
 
-std::string FakeBackend::TakeOutput() {
-    std::string out;
-    out.swap(output_);
-    return out;
-}
-
 void FakeBackend::SetSize(TerminalSize size) {
     size_ = size;
     events_ |= kEventResized;
@@ -65,11 +59,6 @@ unsigned FakeBackend::TakeEvents() {
     unsigned e = events_;
     events_ = 0;
     return e;
-}
-
-void FakeBackend::SetModeSequences(std::string enter, std::string leave) {
-    enter_ = std::move(enter);
-    leave_ = std::move(leave);
 }
 
 void FakeBackend::SleepFor(double ms) {

@@ -87,7 +87,6 @@ class PtySession {
     std::optional<int> WaitExit(double timeoutMs = 5000);
     // Whether the program has been stopped (SIGTSTP) within `timeoutMs`.
     bool WaitStopped(double timeoutMs = 5000);
-    bool Stopped() const { return stopped_; }
 
     // The terminal's line settings now, and as they were before the program started.
     termios Termios() const;

@@ -89,10 +89,6 @@ void VtermScreen::MouseMove(int row, int col) {
     vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
 }
 
-void VtermScreen::MouseButton(int button, bool pressed) {
-    vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
-}
-
 int VtermScreen::OnSetTermProp(VTermProp prop, VTermValue* value, void* self) {
     auto* screen = static_cast<VtermScreen*>(self);
     switch (prop) {
@@ -118,10 +114,6 @@ int VtermScreen::OnPushLine(int, const VTermScreenCell*, void* self) {
 
 void VtermScreen::OnOutput(const char* bytes, std::size_t length, void* self) {
     static_cast<VtermScreen*>(self)->replies_.append(bytes, length);
-}
-
-std::string Utf8(char32_t ch) {
-    return std::string(EncodeUtf8(ch).View());
 }
 
 }  // namespace zentrix::testing
