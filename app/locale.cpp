@@ -14,7 +14,6 @@ namespace {
 
 // Captions as code page 437 bytes: 0xF6 is the division sign, 0xFB the root, 0xFC the
 // superscript n and 0xFD the superscript 2.
-constexpr GlyphSet kPlainGlyphs{" / ", "SQR", "x^n", "x^2"};
 constexpr GlyphSet kFullGlyphs{" \xF6 ", " \xFB ", " x\xFC", " x\xFD"};
 constexpr GlyphSet kWesternGlyphs{" \xF6 ", "SQR", "x^n", " x\xFD"};
 constexpr GlyphSet kCentralGlyphs{" \xF6 ", "SQR", "x^n", "x^2"};
@@ -148,11 +147,7 @@ void InitSeparators() {
 }
 
 void InitGlyphs() {
-    const GlyphSet glyphs = GlyphsForCodePage(CodePageForCharset(CharsetOfEnvironment()));
-    GlyphDivide = glyphs.divide;
-    GlyphSqrt = glyphs.sqrt;
-    GlyphPower = glyphs.power;
-    GlyphSquare = glyphs.square;
+    SetGlyphs(GlyphsForCodePage(CodePageForCharset(CharsetOfEnvironment())));
 }
 
 }  // namespace zentrix

@@ -8,11 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen_size.h"
+
 namespace zentrix {
 
+// A terminal whose size cannot be asked counts as exactly the screen's size.
 struct TerminalSize {
-    int cols = 80;
-    int rows = 25;
+    int cols = kScreenCols;
+    int rows = kScreenRows;
 };
 
 // Things that happen to the terminal outside its input stream.
