@@ -1,10 +1,10 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <vector>
 
+#include "platform/append_number.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 
@@ -21,12 +21,6 @@ constexpr std::size_t kUpdateReserve = 1024;
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
-
-void AppendNumber(std::string& out, int value) {
-    char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 int DecimalDigits(int value) {
     int digits = 1;
