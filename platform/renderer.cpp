@@ -1,10 +1,10 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <vector>
 
+#include "platform/append_number.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 
@@ -21,12 +21,6 @@ constexpr std::size_t kUpdateReserve = 1024;
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
-
-void AppendNumber(std::string& out, int value) {
-    char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 int DecimalDigits(int value) {
     int digits = 1;
@@ -83,11 +77,11 @@ void MoveToCell(Frame& f, int screenRow, int screenCol) {
         if (cell.attr != s.attr)
             rewriteBytes = jumpBytes + 1;
         else
-            rewriteBytes += GlyphBytes(cell.ch, f.traits.utf8).size();
+            rewriteBytes += GlyphBytes(cell.ch, f.traits.utf8, f.traits.charset).size();
     }
     if (rewriteBytes <= jumpBytes) {
         for (int c = from; c < screenCol; ++c) {
-            f.out += GlyphBytes(CellAt(f.page, screenRow, c).ch, f.traits.utf8);
+            f.out += GlyphBytes(CellAt(f.page, screenRow, c).ch, f.traits.utf8, f.traits.charset);
         }
     } else {
         f.out += "\x1b[";
@@ -103,10 +97,15 @@ void WriteCell(Frame& f, int screenRow, int screenCol) {
     MoveToCell(f, screenRow, screenCol);
     AppendColorChange(f.out, cell.attr, s.attr, f.traits.colors);
     s.attr = cell.attr;
-    f.out += GlyphBytes(cell.ch, f.traits.utf8);
+    f.out += GlyphBytes(cell.ch, f.traits.utf8, f.traits.charset);
     // After the last column the terminal holds a pending wrap; where the next character would
     // land is better not guessed, so the next cell is reached by an explicit move.
     s.col = s.col + 1 < f.size.cols ? s.col + 1 : -1;
+}
+
+void AppendHome(std::string& out, RendererState& state) {
+    out += "\x1b[H";
+    state.row = state.col = 0;
 }
 
 void AppendCursor(const ScreenView& view, RendererState& state, ScreenOrigin origin,
@@ -114,6 +113,9 @@ void AppendCursor(const ScreenView& view, RendererState& state, ScreenOrigin ori
     if (!view.cursorVisible) {
         if (state.cursorShown != 0) out += kHideCursor;
         state.cursorShown = 0;
+        // Where a shrinking window cannot hurt: xterm and st move the user's saved screen up
+        // by the row the cursor stands on when the window gets smaller.
+        if (state.row != 0 || state.col != 0) AppendHome(out, state);
         return;
     }
     int row = origin.row + std::clamp(view.cursorRow, 1, kScreenRows) - 1;
@@ -165,7 +167,7 @@ std::string RenderNotice(RendererState& state, TerminalSize size) {
         AppendMove(out, state, row, (size.cols - static_cast<int>(line.size())) / 2);
         out += line;
     }
-    state.row = state.col = -1;
+    AppendHome(out, state);
     return out;
 }
 
@@ -224,14 +226,18 @@ std::string EnterModesSequence(const TerminalTraits& traits, bool mouse) {
     // the column. On the Linux console the mouse comes from gpm instead, and the console's
     // own reports would only double its events.
     if (mouse && !traits.linuxConsole) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+    // Bracketed paste: a paste arrives marked as one, never as keys that run commands.
+    out += "\x1b[?2004h";
     return out;
 }
 
 std::string LeaveModesSequence(const TerminalTraits& traits, bool mouse) {
     (void)mouse;  // every mouse mode goes off, whoever turned it on
-    std::string out = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
-    // The Linux console has no alternate screen: what was drawn is cleared instead.
-    if (traits.linuxConsole) out += "\x1b[H\x1b[2J";
+    std::string out = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
+    // What was drawn is cleared, with the cursor at the top: the Linux console has no
+    // alternate screen, nor has GNU screen by default, and a terminal that has one throws
+    // the cleared page away.
+    out += "\x1b[H\x1b[2J";
     out += kShowCursor;
     if (!traits.linuxConsole) out += "\x1b[?1049l";
     return out;

@@ -119,9 +119,21 @@ TEST(FirstFrame, NoticeInASmallTerminalThenTheCalculatorAfterGrowing) {
             << "calculator drawn into a too small terminal" << zentrix.Dump();
     }
 
+    // Keys and clicks do nothing while the notice is shown: not the hidden OFF button under
+    // the click (screen column 54, row 11, here terminal column 44, row 9), not a digit.
+    zentrix.Click(44, 9);
+    zentrix.Type("5");
+    EXPECT_FALSE(zentrix.WaitExit(300)) << "a click on the notice switched the calculator off";
+
     zentrix.Resize(80, 25);
     ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
-    ExpectScreen(zentrix.Screen(), LoadGoldenScreen("first_frame"), {}, zentrix.Dump());
+    // The first frame, but with the pointer where the click left it: on the OFF caption's
+    // "F", white on black, and gone from its starting cell.
+    GoldenScreen expected = LoadGoldenScreen("first_frame");
+    ASSERT_FALSE(expected.cells.empty());
+    expected.At(2, 2) = {" ", 7, 0};
+    expected.At(11, 54) = {"F", 15, 0};
+    ExpectScreen(zentrix.Screen(), expected, {}, zentrix.Dump());
     EXPECT_FALSE(noticeShown(zentrix.Screen())) << zentrix.Dump();
 }
 

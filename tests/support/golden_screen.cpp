@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "tests/support/cp437_text.h"
 
 namespace zentrix::testing {
 namespace {

@@ -27,6 +27,7 @@ struct GoldenScreen {
     std::vector<GoldenCell> cells;  // row by row
     // 1-based, as the program's screen coordinates are.
     const GoldenCell& At(int row, int col) const { return cells[(row - 1) * cols + col - 1]; }
+    GoldenCell& At(int row, int col) { return cells[(row - 1) * cols + col - 1]; }
 };
 
 // Reads tests/e2e/golden/<name>.screen of the source tree for a screen of `rows` x `cols`.
