@@ -34,6 +34,13 @@ constexpr int kExitTerminalGone = 1;
 constexpr char kNotForeground[] =
     "zentrix: the terminal belongs to another job; run zentrix in the foreground";
 
+// The text of an errno value. strerror_r (GNU form), since the sound thread may be describing
+// an error of its own at the same moment.
+std::string ErrorText(int error) {
+    char buffer[128];
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
 // Signals whose default action ends the program: each gives the terminal back first.
 constexpr int kEndingSignals[] = {SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
                                   SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,
@@ -255,7 +262,7 @@ bool TakeTerminal(int tty, std::string& error) {
         shared.rawActive = 0;
         error = cause == EIO
                     ? kNotForeground
-                    : std::string("zentrix: cannot set up the terminal: ") + std::strerror(cause);
+                    : std::string("zentrix: cannot set up the terminal: ") + ErrorText(cause);
         return false;
     }
     // With SIGTTOU ignored or blocked, a background job may change the settings, but the
@@ -315,7 +322,8 @@ class TerminalBackend final : public Backend {
         timespec* limitPtr = nullptr;
         if (timeoutMs >= 0) {
             limit.tv_sec = static_cast<time_t>(timeoutMs / 1000.0);
-            limit.tv_nsec = static_cast<long>((timeoutMs - limit.tv_sec * 1000.0) * 1e6);
+            limit.tv_nsec =
+                static_cast<long>((timeoutMs - static_cast<double>(limit.tv_sec) * 1000.0) * 1e6);
             limitPtr = &limit;
         }
         int ready = ppoll(fds, count, limitPtr, nullptr);
@@ -451,17 +459,17 @@ std::unique_ptr<Backend> OpenTerminalBackend(bool linuxConsole, std::string& err
     }
     int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (tty < 0) {
-        error = std::string("zentrix: cannot open the terminal: ") + std::strerror(errno);
+        error = std::string("zentrix: cannot open the terminal: ") + ErrorText(errno);
         return nullptr;
     }
     if (!GetSettings(tty, shared.saved)) {
-        error = std::string("zentrix: cannot read the terminal settings: ") + std::strerror(errno);
+        error = std::string("zentrix: cannot read the terminal settings: ") + ErrorText(errno);
         close(tty);
         return nullptr;
     }
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("zentrix: cannot create a pipe: ") + std::strerror(errno);
+        error = std::string("zentrix: cannot create a pipe: ") + ErrorText(errno);
         close(tty);
         return nullptr;
     }
