@@ -61,6 +61,8 @@ TerminalTraits DetectTerminalTraits(const TerminalEnvironment& env) {
         return traits;
     }
     traits.multiplexer = MultiplexerFor(env, term);
+    // Branches that choose the same mode do so for different reasons, each told beside it.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (traits.multiplexer == Multiplexer::kTmux) {
         // tmux brings every colour down to what the terminal outside it can show.
         traits.colors = ColorMode::kTrueColor;
@@ -76,6 +78,7 @@ TerminalTraits DetectTerminalTraits(const TerminalEnvironment& env) {
         traits.colors = ColorMode::kAnsi16;
         traits.askColors = true;
     }
+    // NOLINTEND(bugprone-branch-clone)
     return traits;
 }
 
