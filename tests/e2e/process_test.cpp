@@ -106,7 +106,7 @@ char ProcessState(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+    return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
 }
 
 // A field of /proc/PID/status in megabytes (VmHWM, VmRSS); -1 when missing.
