@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "platform/console.h"
 #include "platform/linux/terminal_backend.h"
+#include "platform/linux/terminfo_abilities.h"
 
 int main() {
     // The character set decides glyphs and UTF-8 output. Numbers are always read and
@@ -18,6 +19,7 @@ int main() {
     const char* colorterm = std::getenv("COLORTERM");
     zentrix::TerminalTraits traits =
         zentrix::DetectTerminalTraits(term, colorterm, nl_langinfo(CODESET));
+    zentrix::ReadTerminfoAbilities(term, traits);
 
     std::string error;
     std::unique_ptr<zentrix::Backend> backend =

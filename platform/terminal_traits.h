@@ -14,6 +14,10 @@ struct TerminalTraits {
     bool utf8 = true;  // the locale's character set is UTF-8
     ColorMode colors = ColorMode::kTrueColor;
     bool linuxConsole = false;  // no alternate screen; clear what was drawn at exit
+    // What the terminal's description says it can do: erase in the background colour in
+    // force (ECH, EL and ED), and repeat the last character (REP).
+    bool eraseInColor = false;
+    bool repeatGlyph = false;
 };
 
 // What the environment says about the terminal: `term` and `colorterm` are the values of

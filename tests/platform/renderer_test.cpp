@@ -20,8 +20,11 @@ using testing::VtermScreen;
 
 using testing::ModeName;
 
-TerminalTraits Traits(ColorMode mode, bool utf8 = true) {
-    return {utf8, mode, mode == ColorMode::kLinuxConsole};
+// `abilities`: the terminal erases in the colour in force and repeats characters, as its
+// description says for xterm (the Linux console erases but has no repeat).
+TerminalTraits Traits(ColorMode mode, bool utf8 = true, bool abilities = false) {
+    bool console = mode == ColorMode::kLinuxConsole;
+    return {utf8, mode, console, abilities, abilities && !console};
 }
 
 Page BlankPage() {
@@ -105,13 +108,15 @@ bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& trai
                               : static_cast<char32_t>(kCp437ToAscii[want.ch]);
     if (got.ch != ch || got.width != 1 || got.reverse) return false;
     int fg = want.attr & 0x0F, bg = want.attr >> 4;
+    // Where colour sequences carry nothing but colours, a blank shows only its background.
+    bool blank = ch == U' ';
     switch (traits.colors) {
         case ColorMode::kTrueColor:
-            return !got.fg.indexed && !got.bg.indexed && got.fg.rgb == kPcColors[fg] &&
+            return !got.fg.indexed && !got.bg.indexed && (blank || got.fg.rgb == kPcColors[fg]) &&
                    got.bg.rgb == kPcColors[bg] && !got.bold && !got.blink;
         case ColorMode::kPalette256:
-            return got.fg.index == kPcToXterm256[fg] && got.bg.index == kPcToXterm256[bg] &&
-                   !got.bold && !got.blink;
+            return (blank || got.fg.index == kPcToXterm256[fg]) &&
+                   got.bg.index == kPcToXterm256[bg] && !got.bold && !got.blink;
         case ColorMode::kAnsi16:
             return got.fg.index == kPcToAnsi[fg] && got.bg.index == kPcToAnsi[bg] && !got.bold &&
                    !got.blink;
@@ -226,11 +231,12 @@ TEST(Renderer, ColourCodesOnlyWhereTheColourChanges) {
     EXPECT_EQ(CountSgr(run), 1);
     EXPECT_NE(run.find("a run of ten"), std::string::npos) << "no moves inside the run";
 
-    // Two cells of one colour, two of another, one of the first.
+    // Two cells of one colour, two of another, one of the first: the cells of one colour
+    // are written together.
     Put(s.page, 20, 1, "AA", 0x1E);
     Put(s.page, 20, 3, "BB", 0x2E);
     Put(s.page, 20, 5, "A", 0x1E);
-    EXPECT_EQ(CountSgr(s.Frame()), 3);
+    EXPECT_EQ(CountSgr(s.Frame()), 2);
     ExpectTerminalShows(s.term, s.page, s.traits);
 }
 
@@ -249,7 +255,8 @@ TEST(Renderer, ShortGapsAreWrittenAgainLongOnesJumped) {
     s.Frame();
     Put(s.page, 4, 10, "x", 0x07);
     Put(s.page, 4, 12, "y", 0x07);
-    EXPECT_EQ(s.Frame(), "\x1b[4;10H\x1b[38;2;170;170;170;48;2;0;0;0mx\x1b[Cy");
+    // The blank was written in its background alone, so only the background changes back.
+    EXPECT_EQ(s.Frame(), "\x1b[2D\x1b[48;2;0;0;0mx\x1b[Cy");
     ExpectTerminalShows(s.term, s.page, s.traits);
 }
 
@@ -376,7 +383,7 @@ TEST(Renderer, CursorFollowsTheOutputPositionOnlyWhenVisible) {
     s.view.cursorCol = 80;
     EXPECT_EQ(s.Frame(), "\x1b[28;90H");
     s.view.cursorCol = 20;
-    EXPECT_EQ(s.Frame(), "\x1b[28;30H");
+    EXPECT_EQ(s.Frame(), "\x1b[60D");
 
     // After a stop the terminal comes back with the cursor hidden by the mode sequence; the
     // full repaint that follows shows it again.
@@ -470,6 +477,40 @@ TEST(Renderer, TerminalTraitsFromTheEnvironment) {
     }
 }
 
+int CountEraseAndRepeat(const std::string& bytes) {
+    static const std::regex kSequence("\x1b\\[[0-9]*[XKb]");
+    return static_cast<int>(std::distance(
+        std::sregex_iterator(bytes.begin(), bytes.end(), kSequence), std::sregex_iterator()));
+}
+
+// The same screen whether runs are erased and repeated or written out, and erase and repeat
+// sequences only for a terminal that has them.
+TEST(Renderer, ErasesAndRepeatsOnlyWhereTheTerminalCan) {
+    using enum ColorMode;
+    for (ColorMode mode : {kTrueColor, kPalette256, kAnsi16, kLinuxConsole}) {
+        for (bool abilities : {false, true}) {
+            for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{93, 30}}) {
+                SCOPED_TRACE(::testing::Message() << ModeName(mode) << " abilities " << abilities
+                                                  << " " << size.cols << "x" << size.rows);
+                Screen s(Traits(mode, true, abilities), size);
+                s.term.Feed("\x1b[41;33mleft over from before");
+                s.page = CalculatorPage(true);
+                std::string bytes = s.Frame();
+                ExpectTerminalShows(s.term, s.page, s.traits);
+                s.page = CalculatorPage(false);  // the panel hidden
+                bytes += s.Frame();
+                ExpectTerminalShows(s.term, s.page, s.traits);
+                Put(s.page, 8, 26, "  123456789012345678901234567.", 0x0A);
+                Put(s.page, 3, 70, std::string(11, '\xCD'), 0x1E);
+                bytes += s.Frame();
+                ExpectTerminalShows(s.term, s.page, s.traits);
+                EXPECT_EQ(s.term.ScrolledLines(), 0);
+                EXPECT_EQ(CountEraseAndRepeat(bytes) > 0, abilities);
+            }
+        }
+    }
+}
+
 // The bytes a terminal gets for the calculator: the whole first frame, and one button
 // pressed and released again.
 TEST(Renderer, BytesForTheCalculatorScreenAndAKeyPress) {
@@ -491,6 +532,61 @@ TEST(Renderer, BytesForTheCalculatorScreenAndAKeyPress) {
             EXPECT_LE(first, 8192u) << ModeName(mode);
             EXPECT_LE(press + release, 200u) << ModeName(mode);
         }
+    }
+}
+
+// A terminal that erases in colour and repeats characters (xterm and its kin) gets the
+// calculator's first frame in little more than a kilobyte, the panel hidden in a few bytes a
+// row, and a pointer step as one cell restored and one painted.
+TEST(Renderer, BytesWhereTheTerminalErasesAndRepeats) {
+    using enum ColorMode;
+    for (ColorMode mode : {kTrueColor, kPalette256}) {
+        Screen s(Traits(mode, true, true), {80, 25});
+        s.page = CalculatorPage(false);
+        Put(s.page, 2, 2, " ", 0x80);  // the mouse pointer
+        std::size_t first = s.Frame().size();
+
+        s.page = CalculatorPage(true);
+        Put(s.page, 2, 2, " ", 0x80);
+        s.Frame();
+        s.page = CalculatorPage(false);
+        Put(s.page, 2, 2, " ", 0x80);
+        std::size_t hide = s.Frame().size();
+
+        // The pointer as the mouse moves it, cell by cell, onto the frame and into it: black
+        // on dark grey over black cells, white on black over coloured ones. A step between
+        // blanks changes one background; one onto a frame line also makes its line white.
+        std::size_t step = 0, glyphStep = 0;
+        bool wasBlank = true;
+        for (auto [row, col] : {std::pair{2, 3},
+                                {3, 3},
+                                {3, 2},
+                                {5, 20},
+                                {5, 21},
+                                {5, 22},
+                                {5, 23},
+                                {6, 23},
+                                {6, 24},
+                                {6, 25},
+                                {5, 25}}) {
+            s.page = CalculatorPage(false);
+            Cell& cell = s.page[(row - 1) * kScreenCols + col - 1];
+            cell.attr = cell.attr >> 4 == 0 ? 0x80 : 0x0F;
+            std::size_t bytes = s.Frame().size();
+            bool blank = cell.ch == ' ';
+            (blank && wasBlank ? step : glyphStep) =
+                std::max(blank && wasBlank ? step : glyphStep, bytes);
+            wasBlank = blank;
+        }
+        ExpectTerminalShows(s.term, s.page, s.traits);
+        std::printf(
+            "[ bytes    ] %-9s first frame %4zu, panel hidden %3zu, pointer step %2zu (onto a "
+            "frame line %2zu)\n",
+            ModeName(mode), first, hide, step, glyphStep);
+        EXPECT_LE(first, 1000u) << ModeName(mode);
+        EXPECT_LE(hide, 250u) << ModeName(mode);
+        EXPECT_LE(step, 40u) << ModeName(mode);
+        EXPECT_LE(glyphStep, 50u) << ModeName(mode);
     }
 }
 
