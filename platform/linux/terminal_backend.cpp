@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/linux/tone_output.h"
 
@@ -144,11 +145,6 @@ class TerminalBackend final : public Backend {
     TerminalBackend(int tty, int wakeRead, bool linuxConsole)
         : tty_(tty), wakeRead_(wakeRead), linuxConsole_(linuxConsole) {
         if (linuxConsole_) OpenGpm();
-        tone_ = OpenAlsaToneOutput();
-        if (!tone_ && linuxConsole_) {
-            tone_ = OpenConsoleToneOutput(tty_);
-            if (tone_) shared.consoleTone = 1;
-        }
     }
 
     ~TerminalBackend() override {
@@ -172,6 +168,9 @@ class TerminalBackend final : public Backend {
     }
 
     bool WaitForInput(double timeoutMs) override {
+        // The first wait means the calculator is drawn and takes keys: the audio device
+        // comes second.
+        StartSound();
         if (!synthesized_.empty() || shared.resized || shared.resumed) return true;
         pollfd fds[3] = {{tty_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {gpmFd_, POLLIN, 0}};
         nfds_t count = gpmFd_ >= 0 ? 3 : 2;
@@ -241,7 +240,9 @@ class TerminalBackend final : public Backend {
     }
 
     void Speaker(double hz) override {
-        if (tone_) tone_->SetTone(hz);
+        if (!tone_ && hz == 0) return;  // nothing sounds yet
+        StartSound();
+        tone_->SetTone(hz);
     }
 
     void Exit(int code) override {
@@ -253,6 +254,21 @@ class TerminalBackend final : public Backend {
     }
 
   private:
+    // Sound goes through ALSA; on the Linux console its own tone generator takes over
+    // whenever ALSA cannot play.
+    void StartSound() {
+        if (tone_) return;
+        std::function<std::unique_ptr<ToneOutput>()> console;
+        if (linuxConsole_) {
+            console = [tty = tty_] {
+                std::unique_ptr<ToneOutput> tone = OpenConsoleToneOutput(tty);
+                if (tone) shared.consoleTone = 1;
+                return tone;
+            };
+        }
+        tone_ = WithFallback(OpenAlsaToneOutput(), std::move(console));
+    }
+
     void OpenGpm() {
         Gpm_Connect connect{};
         connect.eventMask = static_cast<unsigned short>(~0);
