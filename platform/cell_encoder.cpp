@@ -24,9 +24,21 @@ bool IsBlank(const Cell& cell, bool utf8) {
 }
 
 // Where the colour sequences carry nothing but colours, a blank cell shows its background
-// only: its foreground colour can be whatever the terminal has in force.
-bool BlankIgnoresForeground(ColorMode mode) {
-    return mode == ColorMode::kTrueColor || mode == ColorMode::kPalette256;
+// only: its foreground colour can be whatever the terminal has in force. Blanks beside a
+// glyph of their own colours (a caption's padding) keep them all the same, so that a
+// button reads back as one colour.
+bool ForegroundFree(const Page& page, int index, const TerminalTraits& traits) {
+    if (traits.colors != ColorMode::kTrueColor && traits.colors != ColorMode::kPalette256) {
+        return false;
+    }
+    const Cell& cell = page[index];
+    if (!IsBlank(cell, traits.utf8)) return false;
+    int col = index % kScreenCols;
+    bool glyphBefore =
+        col > 0 && page[index - 1].attr == cell.attr && !IsBlank(page[index - 1], traits.utf8);
+    bool glyphAfter = col + 1 < kScreenCols && page[index + 1].attr == cell.attr &&
+                      !IsBlank(page[index + 1], traits.utf8);
+    return !glyphBefore && !glyphAfter;
 }
 
 // One attempt at writing the changed cells, on its own copy of the renderer's record.
@@ -45,28 +57,25 @@ struct Writer {
     bool PenFits(int index) const {
         const Cell& cell = wanted[index];
         if (state.attr == cell.attr) return true;
-        return state.attr >= 0 && BlankIgnoresForeground(traits.colors) && Blank(index) &&
-               (state.attr >> 4) == (cell.attr >> 4);
+        return state.attr >= 0 && (state.attr >> 4) == (cell.attr >> 4) &&
+               ForegroundFree(wanted, index, traits);
     }
 
     void SetPen(int index) {
         if (PenFits(index)) return;
         int attr = wanted[index].attr;
-        // A blank cell asks for its background only, unless a glyph in its colours follows.
-        int next = index + 1;
-        bool glyphFollows =
-            next % kScreenCols != 0 && pending[next] && wanted[next].attr == attr && !Blank(next);
-        if (state.attr >= 0 && BlankIgnoresForeground(traits.colors) && Blank(index) &&
-            !glyphFollows) {
+        // A blank cell asks for its background only.
+        if (state.attr >= 0 && ForegroundFree(wanted, index, traits)) {
             attr = (state.attr & 0x0F) | (attr & 0xF0);
         }
         AppendColorChange(out, static_cast<std::uint8_t>(attr), state.attr, traits.colors);
         state.attr = attr;
     }
 
+    // The cell as the terminal now has it: a blank may carry another foreground.
     void Done(int index) {
         pending[index] = false;
-        state.shown[index] = wanted[index];
+        state.shown[index] = {wanted[index].ch, static_cast<std::uint8_t>(state.attr)};
     }
 
     // Moves to a cell of the screen. On the same row, cells that already show right and
@@ -193,12 +202,12 @@ struct Writer {
     }
 };
 
-bool LooksSame(const Cell& shown, const Cell& wanted, const TerminalTraits& traits) {
-    if (shown == wanted) return true;
-    if (GlyphBytes(shown.ch, traits.utf8) != GlyphBytes(wanted.ch, traits.utf8)) return false;
-    if (shown.attr == wanted.attr) return true;
-    return BlankIgnoresForeground(traits.colors) && IsBlank(wanted, traits.utf8) &&
-           (shown.attr >> 4) == (wanted.attr >> 4);
+bool LooksSame(const Cell& shown, const Page& wanted, int index, const TerminalTraits& traits) {
+    const Cell& cell = wanted[index];
+    if (shown == cell) return true;
+    if (GlyphBytes(shown.ch, traits.utf8) != GlyphBytes(cell.ch, traits.utf8)) return false;
+    if (shown.attr == cell.attr) return true;
+    return (shown.attr >> 4) == (cell.attr >> 4) && ForegroundFree(wanted, index, traits);
 }
 
 // The colour of most blank cells, which a clear in that colour leaves right.
@@ -249,20 +258,16 @@ void AppendChangedCells(const Page& wanted, RendererState& state, const Terminal
     Writer byRow{wanted, traits, OriginFor(size), size, state, {}, {}};
     bool any = false;
     for (int i = 0; i < kCells; ++i) {
-        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], traits);
+        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted, i, traits);
         any = any || byRow.pending[i];
     }
-    if (!any) {
-        state.shown = wanted;
-        return;
-    }
+    if (!any) return;
     Writer byColour = byRow;
     byRow.WriteInReadingOrder();
     byColour.WriteByColour();
     Writer& best = byColour.out.size() < byRow.out.size() ? byColour : byRow;
     out += best.out;
     state = best.state;
-    state.shown = wanted;
 }
 
 }  // namespace zentrix

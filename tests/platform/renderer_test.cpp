@@ -103,13 +103,14 @@ std::string Describe(int row, int col, const Cell& want, const TermCell& got) {
     return text;
 }
 
-bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& traits) {
+// `anyForeground`: a blank whose foreground cannot be seen.
+bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& traits,
+               bool anyForeground) {
     char32_t ch = traits.utf8 ? (want.ch == 0 || want.ch == 255 ? U' ' : kCp437ToUnicode[want.ch])
                               : static_cast<char32_t>(kCp437ToAscii[want.ch]);
     if (got.ch != ch || got.width != 1 || got.reverse) return false;
     int fg = want.attr & 0x0F, bg = want.attr >> 4;
-    // Where colour sequences carry nothing but colours, a blank shows only its background.
-    bool blank = ch == U' ';
+    bool blank = anyForeground && ch == U' ';
     switch (traits.colors) {
         case ColorMode::kTrueColor:
             return !got.fg.indexed && !got.bg.indexed && (blank || got.fg.rgb == kPcColors[fg]) &&
@@ -144,7 +145,15 @@ void ExpectTerminalShows(const VtermScreen& term, const Page& page, const Termin
                 continue;
             }
             const Cell& want = page[r * kScreenCols + c];
-            if (!ShowsCell(got, want, traits) && ++wrong <= 5) {
+            // Where colour sequences carry nothing but colours, a blank shows only its
+            // background, unless it pads a glyph of its own colours.
+            auto glyphAt = [&](int at) {
+                if (at < 0 || at >= kScreenCols) return false;
+                const Cell& next = page[r * kScreenCols + at];
+                return next.attr == want.attr && next.ch != ' ';
+            };
+            bool anyForeground = !glyphAt(c - 1) && !glyphAt(c + 1);
+            if (!ShowsCell(got, want, traits, anyForeground) && ++wrong <= 5) {
                 ADD_FAILURE() << ModeName(traits.colors) << (traits.utf8 ? "" : " ascii") << ", "
                               << term.Cols() << "x" << term.Rows() << ": "
                               << Describe(r, c, want, got);
