@@ -266,7 +266,9 @@ class TerminalBackend final : public Backend {
                 return tone;
             };
         }
-        tone_ = WithFallback(OpenAlsaToneOutput(), std::move(console));
+        std::unique_ptr<ToneOutput> alsa;
+        if (AudioMayBeReachable()) alsa = OpenAlsaToneOutput();
+        tone_ = WithFallback(std::move(alsa), std::move(console));
     }
 
     void OpenGpm() {

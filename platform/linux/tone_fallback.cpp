@@ -12,13 +12,14 @@ class FallbackToneOutput : public ToneOutput {
   public:
     FallbackToneOutput(std::unique_ptr<ToneOutput> first,
                        std::function<std::unique_ptr<ToneOutput>()> openSecond)
-        : first_(std::move(first)), openSecond_(std::move(openSecond)) {}
+        : first_(std::move(first)), openSecond_(std::move(openSecond)) {
+        if (!first_) OpenSecond();
+    }
 
     void SetTone(double hz) override {
         if (first_ && first_->Failed()) {
             first_.reset();
-            if (openSecond_) second_ = openSecond_();
-            openSecond_ = nullptr;
+            OpenSecond();
         }
         if (first_) {
             first_->SetTone(hz);
@@ -30,6 +31,11 @@ class FallbackToneOutput : public ToneOutput {
     bool Failed() const override { return !first_ && !second_; }
 
   private:
+    void OpenSecond() {
+        if (openSecond_) second_ = openSecond_();
+        openSecond_ = nullptr;
+    }
+
     std::unique_ptr<ToneOutput> first_;
     std::function<std::unique_ptr<ToneOutput>()> openSecond_;
     std::unique_ptr<ToneOutput> second_;

@@ -19,8 +19,14 @@ class ToneOutput {
 // device has answered (nullptr only when the thread cannot start). Failed() tells when the
 // device turned out to be missing or broken, however long that took to learn.
 std::unique_ptr<ToneOutput> OpenAlsaToneOutput();
-// Plays through `first` for as long as it works; from the first tone after it failed, through
-// what `openSecond` gives (opened then, once; it may give nullptr: silence).
+// Whether ALSA may have anywhere to play: a playback device in /dev/snd, an ALSA
+// configuration of the user's or the system's own (which may name any device), or a sound
+// server's socket. Without any of them ALSA is not asked at all: reading its configuration
+// only to find no device would cost more memory than the rest of the program.
+bool AudioMayBeReachable();
+// Plays through `first` for as long as it works; from the first tone after it failed (or at
+// once, when there is no `first`), through what `openSecond` gives, opened then, once; it may
+// give nullptr: silence.
 std::unique_ptr<ToneOutput> WithFallback(std::unique_ptr<ToneOutput> first,
                                          std::function<std::unique_ptr<ToneOutput>()> openSecond);
 // The Linux console's own tone generator on the terminal descriptor, or nullptr.

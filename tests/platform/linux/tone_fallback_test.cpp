@@ -102,5 +102,14 @@ TEST(ToneFallbackTest, WithoutASecondOutputAFailedDeviceIsSilent) {
     failingOpenAfterMs = -1;
 }
 
+// Where ALSA was not even tried, the console tone sounds from the first tone on.
+TEST(ToneFallbackTest, WithoutAFirstOutputTheSecondPlaysAtOnce) {
+    std::vector<double> console;
+    auto tone = WithFallback(nullptr, [&] { return std::make_unique<RecordingTone>(console); });
+    tone->SetTone(800);
+    tone->SetTone(0);
+    EXPECT_EQ(console, (std::vector<double>{800, 0}));
+}
+
 }  // namespace
 }  // namespace zentrix
