@@ -2,8 +2,9 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test sanitize bench fuzz format clean
+.PHONY: all deps deb-deps build run test sanitize bench fuzz install uninstall deb format clean
 
 all: build
 
@@ -35,6 +36,22 @@ fuzz:
 	@scripts/install-deps --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON
 	cmake --build build-fuzz --target compute_fuzz input_decoder_fuzz
+
+# The program into $(PREFIX)/bin and its manual page into $(PREFIX)/share/man/man1, under
+# $(DESTDIR) when given; uninstall removes what the last install wrote (same DESTDIR).
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zentrix
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# build/zentrix_<version>_<arch>.deb, checked by lintian.
+deb: deb-deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target deb
+
+deb-deps:
+	@scripts/install-deps --deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -4,23 +4,24 @@
 
 namespace zentrix {
 
-std::array<std::uint8_t, 80 * 25> HitMap{};
+std::array<ButtonId, kScreenCols * kScreenRows> HitMap{};
 
 void InitHitMap() {
-    HitMap.fill(0);
-    for (int id = 1; id <= 32; ++id) {
-        ButtonArea a = AreaOf(id);
+    HitMap.fill(ButtonId::kNone);
+    for (int number = 1; number <= kButtonCount; ++number) {
+        const ButtonId id{number};
+        const ButtonArea a = AreaOf(id);
         for (int r = 0; r < a.height; ++r) {
             for (int c = 0; c < a.width; ++c) {
-                HitMap[(a.row - 1 + r) * 80 + (a.col - 1 + c)] = static_cast<std::uint8_t>(id);
+                HitMap[(a.row - 1 + r) * kScreenCols + (a.col - 1 + c)] = id;
             }
         }
     }
 }
 
-int HitTest(int col, int row) {
-    if (col < 0 || col >= 80 || row < 0 || row >= 25) return 0;
-    return HitMap[row * 80 + col];
+ButtonId HitTest(int col, int row) {
+    if (col < 0 || col >= kScreenCols || row < 0 || row >= kScreenRows) return ButtonId::kNone;
+    return HitMap[row * kScreenCols + col];
 }
 
 }  // namespace zentrix

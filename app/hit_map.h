@@ -2,16 +2,18 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+
+#include "platform/console.h"
+#include "ui/button_id.h"
 
 namespace zentrix {
 
-// One ButtonId (or 0) per screen cell, row-major, 0-based: index row * 80 + col.
-extern std::array<std::uint8_t, 80 * 25> HitMap;
+// One ButtonId (or kNone) per screen cell, row-major, 0-based: index row * kScreenCols + col.
+extern std::array<ButtonId, kScreenCols * kScreenRows> HitMap;
 
 // Fills the map from the keypad's button areas.
 void InitHitMap();
-// The ButtonId under a 0-based cell; 0 outside the screen or between buttons.
-int HitTest(int col, int row);
+// The button under a 0-based cell; kNone outside the screen or between buttons.
+ButtonId HitTest(int col, int row);
 
 }  // namespace zentrix

@@ -7,28 +7,58 @@ namespace {
 
 struct KeyBinding {
     std::string_view key;
-    int id;
+    ButtonId id;
 };
+
+using enum ButtonId;
 
 // Case matters: "m" adds to the memory, "M" subtracts.
 constexpr std::array<KeyBinding, 35> KeyMap{{
-    {"1", 16},  {"2", 17}, {"3", 18},    {"4", 12},  {"5", 13},
-    {"6", 14},  {"7", 7},  {"8", 8},     {"9", 9},   {"0", 21},
-    {"\r", 19}, {"=", 19}, {"*", 4},     {"+", 10},  {"-", 5},
-    {".", 22},  {",", 22}, {"\x1b", 24}, {"\b", 28}, {"\xff\x53", 26},
-    {"!", 15},  {"s", 30}, {"?", 32},    {"%", 2},   {"/", 3},
-    {"\\", 31}, {"m", 23}, {"M", 25},    {"r", 27},  {"c", 29},
-    {"^", 11},  {":", 20}, {"[", 6},     {"]", 1},   {"\xff\x3b", PanelToggleId},
+    {"1", kDigit1},
+    {"2", kDigit2},
+    {"3", kDigit3},
+    {"4", kDigit4},
+    {"5", kDigit5},
+    {"6", kDigit6},
+    {"7", kDigit7},
+    {"8", kDigit8},
+    {"9", kDigit9},
+    {"0", kDigit0},
+    {"\r", kEquals},
+    {"=", kEquals},
+    {"*", kMultiply},
+    {"+", kAdd},
+    {"-", kSubtract},
+    {".", kPoint},
+    {",", kPoint},
+    {"\x1b", kOff},
+    {"\b", kClear},
+    {"\xff\x53", kAllClear},  // Delete
+    {"!", kFactorial},
+    {"s", kSound},
+    {"?", kAbout},
+    {"%", kPercent},
+    {"/", kDivide},
+    {"\\", kChangeSign},
+    {"m", kMemoryAdd},
+    {"M", kMemorySubtract},
+    {"r", kMemoryRecall},
+    {"c", kMemoryClear},
+    {"^", kPower},
+    {":", kModulo},
+    {"[", kSquare},
+    {"]", kSquareRoot},
+    {"\xff\x3b", PanelToggleId},  // F1
 }};
 
 }  // namespace
 
-int LookupKey(std::string_view key) {
-    if (key.empty()) return 0;
+ButtonId LookupKey(std::string_view key) {
+    if (key.empty()) return kNone;
     for (const KeyBinding& binding : KeyMap) {
         if (binding.key == key) return binding.id;
     }
-    return 0;
+    return kNone;
 }
 
 }  // namespace zentrix

@@ -3,12 +3,12 @@
 
 #include <string_view>
 
+#include "ui/button_id.h"
+
 namespace zentrix {
 
-// F1 selects the shortcut panel, which has no button.
-inline constexpr int PanelToggleId = 127;
-
-// The ButtonId (or PanelToggleId) a key text selects, or 0 for a key that selects nothing.
-int LookupKey(std::string_view key);
+// The button (or PanelToggleId) a key text selects, or ButtonId::kNone for a key that
+// selects nothing.
+ButtonId LookupKey(std::string_view key);
 
 }  // namespace zentrix

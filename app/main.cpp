@@ -4,14 +4,18 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/shell.h"
 #include "platform/console.h"
 #include "platform/linux/terminal_backend.h"
 #include "platform/linux/terminfo_abilities.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (std::optional<int> code = zentrix::AnswerCommandLine(argc, argv)) return *code;
+
     // The character set decides glyphs and UTF-8 output. Numbers are always read and
     // written with "." whatever the locale: LC_NUMERIC stays "C".
     std::setlocale(LC_CTYPE, "");

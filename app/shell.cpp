@@ -17,15 +17,10 @@
 namespace zentrix {
 namespace {
 
-constexpr int kOffButton = 24;
-constexpr int kAllClearButton = 26;
-constexpr int kSoundButton = 30;
-constexpr int kAboutButton = 32;
-
 // The loop's own state between passes.
 struct LoopState {
-    // 0: idle; -N: button N is drawn pressed and waits for its release; +N only inside
-    // a pass: a key has just selected button N.
+    // The number of a ButtonId, signed. 0: idle; -N: button N is drawn pressed and waits for its
+    // release; +N only inside a pass: a key has just selected button N.
     int activeButton = 0;
     int mouseCol = 0;
     int mouseRow = 0;
@@ -34,13 +29,13 @@ struct LoopState {
 LoopState loop;
 
 void TakeKey() {
-    int id = LookupKey(PollKey());
-    if (id != 0) loop.activeButton = id;
+    const ButtonId id = LookupKey(PollKey());
+    if (id != ButtonId::kNone) loop.activeButton = ButtonNumber(id);
 }
 
 void ShowKeyPress() {
     if (loop.activeButton < 1) return;
-    DrawButton(loop.activeButton, Pressed);
+    DrawButton(ButtonId{loop.activeButton}, Pressed);
     if (SoundOn) {
         KeyClick();
     } else {
@@ -60,19 +55,19 @@ void SampleMouse() {
 
 void TakeMousePress() {
     if ((loop.mouseButtons & 1) == 0 || loop.activeButton != 0) return;
-    int id = HitTest(loop.mouseCol, loop.mouseRow);
+    const ButtonId id = HitTest(loop.mouseCol, loop.mouseRow);
     DrawButton(id, Pressed);
     PressCol = loop.mouseCol;
     PressRow = loop.mouseRow;
-    if (SoundOn && id > 0) KeyClick();
-    loop.activeButton = -id;
+    if (SoundOn && id != ButtonId::kNone) KeyClick();
+    loop.activeButton = -ButtonNumber(id);
 }
 
 void TakeRelease() {
     if (loop.mouseButtons != 0 || loop.activeButton >= 0) return;
     CursorRedraw = true;
-    int id = -loop.activeButton;
-    loop.activeButton = id;
+    const ButtonId id{-loop.activeButton};
+    loop.activeButton = ButtonNumber(id);
     SetMouse(PressCol, PressRow, -1, -1);
     DrawButton(id, Released);
     ExecuteButton(id);
@@ -111,7 +106,7 @@ void StartCalculator() {
     SetCursor(0, 0, 0);
     DrawFrame(ShortcutPanelOn);
     ShowNumber(Accumulator);
-    for (int id = 1; id <= 32; ++id) DrawButton(id, Released);
+    for (int number = 1; number <= kButtonCount; ++number) DrawButton(ButtonId{number}, Released);
 }
 
 void Startup() {
@@ -123,7 +118,7 @@ void MainLoopPass() {
     TakeKey();
     ShowKeyPress();
     if (ResetRequest) {
-        loop.activeButton = -kAllClearButton;
+        loop.activeButton = -ButtonNumber(ButtonId::kAllClear);
         ResetRequest = false;
     }
     SampleMouse();
@@ -136,14 +131,14 @@ void MainLoop() {
     for (;;) MainLoopPass();
 }
 
-void ExecuteButton(int id) {
+void ExecuteButton(ButtonId id) {
     switch (id) {
-        case kOffButton:
+        case ButtonId::kOff:
             Shutdown();
-        case kSoundButton:
+        case ButtonId::kSound:
             ToggleSound();
             break;
-        case kAboutButton:
+        case ButtonId::kAbout:
             ShowAbout();
             break;
         case PanelToggleId:
@@ -157,13 +152,8 @@ void ExecuteButton(int id) {
 
 void ToggleSound() {
     SoundOn = !SoundOn;
-    DrawButton(kSoundButton, Released);
-    if (!MousePresent) return;
-    // The pointer may rest on the button that was just redrawn under it.
-    if (HitTest(PressCol, PressRow) == kSoundButton) {
-        MouseCursorAttr = ReadCell(PressRow + 1, PressCol + 1, 1);
-    }
-    DrawMouseCursor(PressCol + 1, PressRow + 1, true);
+    DrawButton(ButtonId::kSound, Released);
+    if (MousePresent) DrawMouseCursor(PressCol + 1, PressRow + 1, true);
 }
 
 void Shutdown() {

@@ -1,6 +1,8 @@
 // The program's start, its main loop and its end.
 #pragma once
 
+#include "ui/button_id.h"
+
 namespace zentrix {
 
 // Sets the start values, saves the user's screen, draws the calculator and runs the
@@ -12,7 +14,7 @@ void StartCalculator();
 void MainLoopPass();
 [[noreturn]] void MainLoop();
 
-void ExecuteButton(int id);
+void ExecuteButton(ButtonId id);
 void ToggleSound();
 [[noreturn]] void Shutdown();
 

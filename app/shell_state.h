@@ -10,7 +10,7 @@ extern int PressCol;       // 0-based cell of the last mouse press
 extern int PressRow;
 extern int MouseCursorCol;  // 1-based cell where the pointer is drawn
 extern int MouseCursorRow;
-extern int MouseCursorAttr;  // the colours that cell had before the pointer covered it
+extern int MouseCursorAttr;  // the colours that cell shows once the pointer leaves it
 
 void ResetShellState();
 

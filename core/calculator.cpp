@@ -18,7 +18,6 @@ constexpr std::string_view kFactorialLimit = "29";
 constexpr std::string_view kPercentDivisor = "100";
 constexpr std::size_t kMaxWholeEntryLength = 12;  // characters, a leading "-" included
 constexpr std::size_t kMaxFractionDigits = 10;
-constexpr int kMemoryRecallButton = 27;
 
 // Every test of a value goes through the engine, so "-0", "5." and "1.50" compare as
 // the numbers they are.
@@ -68,7 +67,7 @@ void ApplyArithmetic() {
 
 void Divide() {
     const std::string divisor = EntryAsNumber();
-    if (IsZero(divisor)) return ShowError("#003");
+    if (IsZero(divisor)) return ShowError(ErrorCode::kDivisionByZero);
     Accumulator = Compute(Accumulator, divisor, "/");
 }
 
@@ -80,20 +79,23 @@ bool PowerTooBig(std::string_view base, std::string_view exponent) {
 
 void Power() {
     const std::string exponent = EntryAsNumber();
-    if (IsZero(Accumulator) && IsNegative(exponent)) return ShowError("#003");
-    if (IsPositive(Accumulator) && PowerTooBig(Accumulator, exponent)) return ShowError("#001");
-    if (!IsInteger(exponent) && IsNegative(Accumulator)) return ShowError("#002");
+    if (IsZero(Accumulator) && IsNegative(exponent)) return ShowError(ErrorCode::kDivisionByZero);
+    if (IsPositive(Accumulator) && PowerTooBig(Accumulator, exponent))
+        return ShowError(ErrorCode::kNumberTooBig);
+    if (!IsInteger(exponent) && IsNegative(Accumulator)) return ShowError(ErrorCode::kNotAllowed);
     Accumulator = Compute(Accumulator, exponent, "^");
 }
 
 void FactorialOfAccumulator() {
-    if (!IsInteger(Accumulator) || IsNegative(Accumulator)) return ShowError("#002");
-    if (Compute(Accumulator, kFactorialLimit, "CMP") == "1") return ShowError("#001");
+    if (!IsInteger(Accumulator) || IsNegative(Accumulator))
+        return ShowError(ErrorCode::kNotAllowed);
+    if (Compute(Accumulator, kFactorialLimit, "CMP") == "1")
+        return ShowError(ErrorCode::kNumberTooBig);
     Accumulator = Compute(Accumulator, "0", "x!");
 }
 
 void RootOfAccumulator() {
-    if (IsNegative(Accumulator)) return ShowError("#002");
+    if (IsNegative(Accumulator)) return ShowError(ErrorCode::kNotAllowed);
     Accumulator = Compute(Accumulator, "0", "SQR");
 }
 
@@ -101,8 +103,8 @@ void RootOfAccumulator() {
 // so a remainder on the wrong side of zero is moved over to the divisor's sign.
 void Modulo() {
     const std::string divisor = EntryAsNumber();
-    if (IsZero(divisor)) return ShowError("#003");
-    if (!IsInteger(Accumulator) || !IsInteger(divisor)) return ShowError("#002");
+    if (IsZero(divisor)) return ShowError(ErrorCode::kDivisionByZero);
+    if (!IsInteger(Accumulator) || !IsInteger(divisor)) return ShowError(ErrorCode::kNotAllowed);
     if (IsPositive(divisor)) {
         Accumulator = Compute(Accumulator, divisor, "MOD");
         if (IsNegative(Accumulator)) {
@@ -141,7 +143,7 @@ bool EntryHasRoomForDigit() {
 }
 
 void RedrawMemoryIndicator() {
-    DrawButton(kMemoryRecallButton, Released);
+    DrawButton(ButtonId::kMemoryRecall, Released);
 }
 
 }  // namespace
@@ -268,47 +270,49 @@ void ClearEntry() {
 namespace {
 
 struct ButtonCommand {
-    int buttonId;
+    ButtonId id;
     void (*run)();
 };
 
+using enum ButtonId;
+
 constexpr ButtonCommand kButtonCommands[] = {
-    {1, SquareRoot},
-    {2, Percent},
-    {3, [] { ChooseOperation("/"); }},
-    {4, [] { ChooseOperation("*"); }},
-    {5, [] { ChooseOperation("-"); }},
-    {6, Square},
-    {7, [] { EnterDigit('7'); }},
-    {8, [] { EnterDigit('8'); }},
-    {9, [] { EnterDigit('9'); }},
-    {10, [] { ChooseOperation("+"); }},
-    {11, [] { ChooseOperation("xn"); }},
-    {12, [] { EnterDigit('4'); }},
-    {13, [] { EnterDigit('5'); }},
-    {14, [] { EnterDigit('6'); }},
-    {15, Factorial},
-    {16, [] { EnterDigit('1'); }},
-    {17, [] { EnterDigit('2'); }},
-    {18, [] { EnterDigit('3'); }},
-    {19, Equals},
-    {20, [] { ChooseOperation("MOD"); }},
-    {21, [] { EnterDigit('0'); }},
-    {22, EnterPoint},
-    {23, MemoryAdd},
-    {25, MemorySubtract},
-    {26, AllClear},
-    {27, MemoryRecall},
-    {28, ClearEntry},
-    {29, MemoryClear},
-    {31, ChangeSign},
+    {kSquareRoot, SquareRoot},
+    {kPercent, Percent},
+    {kDivide, [] { ChooseOperation("/"); }},
+    {kMultiply, [] { ChooseOperation("*"); }},
+    {kSubtract, [] { ChooseOperation("-"); }},
+    {kSquare, Square},
+    {kDigit7, [] { EnterDigit('7'); }},
+    {kDigit8, [] { EnterDigit('8'); }},
+    {kDigit9, [] { EnterDigit('9'); }},
+    {kAdd, [] { ChooseOperation("+"); }},
+    {kPower, [] { ChooseOperation("xn"); }},
+    {kDigit4, [] { EnterDigit('4'); }},
+    {kDigit5, [] { EnterDigit('5'); }},
+    {kDigit6, [] { EnterDigit('6'); }},
+    {kFactorial, Factorial},
+    {kDigit1, [] { EnterDigit('1'); }},
+    {kDigit2, [] { EnterDigit('2'); }},
+    {kDigit3, [] { EnterDigit('3'); }},
+    {kEquals, Equals},
+    {kModulo, [] { ChooseOperation("MOD"); }},
+    {kDigit0, [] { EnterDigit('0'); }},
+    {kPoint, EnterPoint},
+    {kMemoryAdd, MemoryAdd},
+    {kMemorySubtract, MemorySubtract},
+    {kAllClear, AllClear},
+    {kMemoryRecall, MemoryRecall},
+    {kClear, ClearEntry},
+    {kMemoryClear, MemoryClear},
+    {kChangeSign, ChangeSign},
 };
 
 }  // namespace
 
-void RunCalculatorCommand(int buttonId) {
+void RunCalculatorCommand(ButtonId id) {
     for (const ButtonCommand& command : kButtonCommands) {
-        if (command.buttonId == buttonId) return command.run();
+        if (command.id == id) return command.run();
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "ui/button_id.h"
+
 namespace zentrix {
 
 // Completes `PendingOp` with `Accumulator` and the entry, refusing anything outside the
@@ -28,8 +30,8 @@ void MemoryClear();
 void AllClear();
 void ClearEntry();
 
-// Runs the command of a calculator button (ids 1 to 23, 25 to 29 and 31); any other id
-// does nothing, since OFF, sound and About belong to the shell.
-void RunCalculatorCommand(int buttonId);
+// Runs the command of a calculator button; any other id does nothing, since OFF, sound,
+// About and the panel toggle belong to the shell.
+void RunCalculatorCommand(ButtonId id);
 
 }  // namespace zentrix

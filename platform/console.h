@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/screen_size.h"
 #include "platform/terminal_traits.h"
 
 namespace zentrix {

@@ -4,10 +4,9 @@
 #include <array>
 #include <cstdint>
 
-namespace zentrix {
+#include "platform/screen_size.h"
 
-inline constexpr int kScreenCols = 80;
-inline constexpr int kScreenRows = 25;
+namespace zentrix {
 
 struct Cell {
     std::uint8_t ch = ' ';

@@ -2,18 +2,19 @@
 
 #include <string>
 
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "core/state/flags.h"
 #include "core/state/registers.h"
 #include "platform/console.h"
 #include "ui/display.h"
+#include "ui/version.h"
 
 namespace zentrix {
 namespace {
 
-constexpr int kDisplayWidth = 30;
 constexpr int kStepMs = 80;
 constexpr const char* kTitle = "Zentrix v";
-constexpr const char* kVersion = "0.92";
 constexpr const char* kCredits =
     " - a desk calculator for the terminal. Every result is computed with 256-bit binary "
     "floating point and kept to 60 significant digits. Made by the Zentrix team.";
@@ -23,12 +24,12 @@ constexpr const char* kCredits =
 void ShowAbout() {
     // One cell more blank than the display on each side: it starts and ends blank.
     const std::string margin(kDisplayWidth + 1, ' ');
-    const std::string text = margin + kTitle + kVersion + kCredits + margin;
+    const std::string text = margin + kTitle + std::string(ProgramVersion()) + kCredits + margin;
     ResetRequest = true;
-    SetColor(10, 0);
+    SetColor(kDisplayColors);
     const std::size_t steps = text.size() - kDisplayWidth;
     for (std::size_t i = 0; i < steps; ++i) {
-        SetCursor(8, 26);
+        SetCursor(kDisplayRow, kDisplayFirstColumn);
         PutText(std::string_view(text).substr(i, kDisplayWidth));
         Sleep(kStepMs);
     }

@@ -4,6 +4,8 @@
 
 #include "core/engine/engine.h"
 #include "core/errors/errors.h"
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "platform/console.h"
 
 namespace zentrix {
@@ -18,9 +20,7 @@ void ResetSeparators() {
 
 namespace {
 
-constexpr int kDisplayRow = 8;
-constexpr int kDisplayColumn = 26;
-constexpr std::size_t kDisplayWidth = 30;
+constexpr auto kWidth = static_cast<std::size_t>(kDisplayWidth);
 
 // The integer digits in groups of three from the right, a separator before each full
 // group but never in front.
@@ -43,11 +43,11 @@ std::size_t GroupedWidth(std::size_t digitCount) {
 }
 
 void WriteDisplayLine(std::string_view text) {
-    SetColor(10, 0);
-    SetCursor(kDisplayRow, kDisplayColumn);
-    PutText(std::string(kDisplayWidth - text.size(), ' '));
+    SetColor(kDisplayColors);
+    SetCursor(kDisplayRow, kDisplayFirstColumn);
+    PutText(std::string(kWidth - text.size(), ' '));
     PutText(text);
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 }  // namespace
@@ -62,16 +62,17 @@ void ShowNumber(std::string_view value) {
                                              ? unsignedValue
                                              : unsignedValue.substr(0, point - sign.size());
 
-    if (sign.size() + GroupedWidth(integerPart.size()) > kDisplayWidth) return ShowError("#001");
+    if (sign.size() + GroupedWidth(integerPart.size()) > kWidth)
+        return ShowError(ErrorCode::kNumberTooBig);
 
     std::string text(sign);
     text += GroupDigits(integerPart);
     if (point != std::string_view::npos) {
         text += DecimalSeparator;
         // Fraction digits beyond the display are dropped, never rounded.
-        text += value.substr(point + 1, kDisplayWidth);
+        text += value.substr(point + 1, kWidth);
     }
-    if (text.size() > kDisplayWidth) text.resize(kDisplayWidth);
+    if (text.size() > kWidth) text.resize(kWidth);
     WriteDisplayLine(text);
 }
 

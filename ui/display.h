@@ -1,4 +1,4 @@
-// The display line: row 8, columns 26 to 55.
+// The display line: numbers in the locale's format (its place: core/state/display_line.h).
 #pragma once
 
 #include <string>
@@ -12,7 +12,8 @@ extern std::string ThousandsSeparator;
 void ResetSeparators();
 
 // Writes a number right-aligned in light green on black, grouped and with the locale's
-// separators; a number whose integer part cannot be shown whole raises "#001".
+// separators; a number whose integer part cannot be shown whole raises the
+// number-too-big error.
 void ShowNumber(std::string_view value);
 
 }  // namespace zentrix

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "platform/console.h"
 #include "ui/keypad.h"
 
@@ -20,31 +22,30 @@ constexpr char kSingleH = '\xC4', kSingleV = '\xB3';
 constexpr char kSingleTL = '\xDA', kSingleTR = '\xBF', kSingleBL = '\xC0', kSingleBR = '\xD9';
 
 constexpr int kFrameTop = 5, kFrameBottom = 21, kFrameLeft = 22;
+constexpr int kFrameInnerWidth = 36;
+// The display box stands around the display line, two cells in from the frame's sides.
+constexpr int kBoxMargin = kDisplayFirstColumn - 1 - (kFrameLeft + 1);
+static_assert(kBoxMargin >= 0 && 2 * kBoxMargin + kDisplayWidth + 2 == kFrameInnerWidth);
 constexpr int kPanelLeft = 62;
 
 std::string FrameRow(int row) {
     auto line = [](char left, char fill, int count, char right) {
         return std::string(1, left) + std::string(count, fill) + std::string(1, right);
     };
-    std::string side(1, kDoubleV);
-    switch (row) {
-        case 5:
-            return line(kDoubleTL, kDoubleH, 36, kDoubleTR);
-        case 7:
-            return side + "  " + line(kSingleTL, kSingleH, 30, kSingleTR) + "  " + side;
-        case 8:
-            return side + "  " + line(kSingleV, ' ', 30, kSingleV) + "  " + side;
-        case 9:
-            return side + "  " + line(kSingleBL, kSingleH, 30, kSingleBR) + "  " + side;
-        case 21:
-            return line(kDoubleBL, kDoubleH, 36, kDoubleBR);
-        default:
-            return line(kDoubleV, ' ', 36, kDoubleV);
-    }
+    auto boxed = [&line](char left, char fill, char right) {
+        const std::string margin(kBoxMargin, ' ');
+        return kDoubleV + margin + line(left, fill, kDisplayWidth, right) + margin + kDoubleV;
+    };
+    if (row == kFrameTop) return line(kDoubleTL, kDoubleH, kFrameInnerWidth, kDoubleTR);
+    if (row == kDisplayRow - 1) return boxed(kSingleTL, kSingleH, kSingleTR);
+    if (row == kDisplayRow) return boxed(kSingleV, ' ', kSingleV);
+    if (row == kDisplayRow + 1) return boxed(kSingleBL, kSingleH, kSingleBR);
+    if (row == kFrameBottom) return line(kDoubleBL, kDoubleH, kFrameInnerWidth, kDoubleBR);
+    return line(kDoubleV, ' ', kFrameInnerWidth, kDoubleV);
 }
 
-// The panel's rows 2 to 24, between its side lines.
-constexpr std::array<std::string_view, 23> kPanelLines{
+// The panel's rows between its top and bottom lines, between its side lines.
+constexpr std::array<std::string_view, kScreenRows - 2> kPanelLines{
     " KEY SHORTCUTS: ", " -------------- ",  " ]   - SQR      ", " %   - Percent  ",
     " /   - Division ", " *   - Multip.  ",  " -   - Subtrac. ", " [   - x^2      ",
     " ^   - x^y      ", " !   - Factor.  ",  " :   - MOD      ", " +   - Addition ",
@@ -55,38 +56,41 @@ constexpr std::array<std::string_view, 23> kPanelLines{
 
 std::string PanelRow(int row) {
     if (row == 1) return kSingleTL + std::string(12, kSingleH) + "[F1]" + kSingleTR;
-    if (row == 25) return kSingleBL + std::string(16, kSingleH) + kSingleBR;
+    if (row == kScreenRows) return kSingleBL + std::string(16, kSingleH) + kSingleBR;
     return kSingleV + std::string(kPanelLines[row - 2]) + kSingleV;
 }
 
 }  // namespace
 
 void DrawFrame(bool showPanel) {
-    SetColor(7, 1);
+    SetColor(kFrameColors);
     for (int row = kFrameTop; row <= kFrameBottom; ++row) {
         SetCursor(row, kFrameLeft);
         PutText(FrameRow(row));
     }
     if (showPanel) {
-        for (int row = 1; row <= 25; ++row) {
+        SetColor(kPanelColors);
+        for (int row = 1; row <= kScreenRows; ++row) {
             SetCursor(row, kPanelLeft);
             PutText(PanelRow(row));
         }
     }
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 void TogglePanel() {
     std::string display;
-    for (int col = 26; col <= 55; ++col) display += static_cast<char>(ReadCell(8, col, 0));
+    for (int col = kDisplayFirstColumn; col <= kDisplayLastColumn; ++col) {
+        display += static_cast<char>(ReadCell(kDisplayRow, col, 0));
+    }
     CopyPage(1, 0);
     ShortcutPanelOn = !ShortcutPanelOn;
     DrawFrame(ShortcutPanelOn);
-    for (int id = 1; id <= 32; ++id) DrawButton(id, Released);
-    SetColor(10, 0);
-    SetCursor(8, 26);
+    for (int number = 1; number <= kButtonCount; ++number) DrawButton(ButtonId{number}, Released);
+    SetColor(kDisplayColors);
+    SetCursor(kDisplayRow, kDisplayFirstColumn);
     PutText(display);
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 }  // namespace zentrix

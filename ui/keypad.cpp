@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/state/colors.h"
 #include "core/state/flags.h"
 #include "core/state/registers.h"
 #include "platform/console.h"
@@ -31,8 +32,8 @@ struct ButtonPlace {
     std::string_view caption;  // empty: one of the four glyph captions
 };
 
-// Indexed by ButtonId - 1. Captions are code page 437 text.
-constexpr std::array<ButtonPlace, 32> kButtons{{
+// Indexed by the button's number - 1. Captions are code page 437 text.
+constexpr std::array<ButtonPlace, kButtonCount> kButtons{{
     {11, 26, 1, {}},        {11, 30, 1, " % "},    {11, 34, 1, {}},    {11, 38, 1, " * "},
     {11, 42, 1, " - "},     {13, 26, 1, {}},       {13, 30, 1, " 7 "}, {13, 34, 1, " 8 "},
     {13, 38, 1, " 9 "},     {13, 42, 3, " + "},    {15, 26, 1, {}},    {15, 30, 1, " 4 "},
@@ -43,43 +44,48 @@ constexpr std::array<ButtonPlace, 32> kButtons{{
     {17, 49, 1, " MC"},     {17, 53, 1, " \x0e "}, {19, 49, 1, "+/-"}, {19, 53, 1, " ? "},
 }};
 
-std::string_view CaptionOf(int id) {
+const ButtonPlace& PlaceOf(ButtonId id) {
+    return kButtons[ButtonNumber(id) - 1];
+}
+
+std::string_view CaptionOf(ButtonId id) {
     switch (id) {
-        case 1:
+        case ButtonId::kSquareRoot:
             return GlyphSqrt;
-        case 3:
+        case ButtonId::kDivide:
             return GlyphDivide;
-        case 6:
+        case ButtonId::kSquare:
             return GlyphSquare;
-        case 11:
+        case ButtonId::kPower:
             return GlyphPower;
         default:
-            return kButtons[id - 1].caption;
+            return PlaceOf(id).caption;
     }
 }
 
-bool Highlighted(int id) {
-    return (id == 30 && SoundOn) || (id == 27 && MemoryValue != "0");
+bool Highlighted(ButtonId id) {
+    return (id == ButtonId::kSound && SoundOn) ||
+           (id == ButtonId::kMemoryRecall && MemoryValue != "0");
 }
 
 }  // namespace
 
-ButtonArea AreaOf(int id) {
-    if (id < 1 || id > 32) return {};
-    const ButtonPlace& b = kButtons[id - 1];
+ButtonArea AreaOf(ButtonId id) {
+    if (!IsKeypadButton(id)) return {};
+    const ButtonPlace& b = PlaceOf(id);
     int width = b.caption.empty() ? 3 : static_cast<int>(b.caption.size());
     return {b.row, b.col, width, b.rows};
 }
 
-void DrawButton(int id, ButtonLook look) {
+void DrawButton(ButtonId id, ButtonLook look) {
     if (look == Pressed) {
-        SetColor(15, 4);
+        SetColor(kPressedCaptionColors);
     } else {
-        SetColor(7, 6);
-        if (id >= 1 && id <= 32 && Highlighted(id)) SetColor(14, 6);
+        SetColor(kCaptionColors);
+        if (IsKeypadButton(id) && Highlighted(id)) SetColor(kHighlightColors);
     }
-    if (id >= 1 && id <= 32) {
-        const ButtonPlace& b = kButtons[id - 1];
+    if (IsKeypadButton(id)) {
+        const ButtonPlace& b = PlaceOf(id);
         std::string_view caption = CaptionOf(id);
         if (b.rows == 1) {
             SetCursor(b.row, b.col);
@@ -91,7 +97,7 @@ void DrawButton(int id, ButtonLook look) {
             }
         }
     }
-    SetColor(7, 0);
+    SetColor(kPlainColors);
 }
 
 }  // namespace zentrix

@@ -1,50 +1,44 @@
 #include "core/errors/errors.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
+#include "core/state/colors.h"
+#include "core/state/display_line.h"
 #include "core/state/flags.h"
 #include "platform/console.h"
 
 namespace zentrix {
 namespace {
 
-struct ErrorText {
-    std::string_view marker;
-    std::string_view message;
+// Indexed by code - 1.
+constexpr std::string_view kErrorMessages[] = {
+    "Number too big! Sorry.",  // #001 kNumberTooBig
+    "NOT ALLOWED",             // #002 kNotAllowed
+    "ERROR: DIV BY ZERO",      // #003 kDivisionByZero
 };
+static_assert(std::size(kErrorMessages) == static_cast<int>(ErrorCode::kDivisionByZero));
 
-// In marker order.
-constexpr ErrorText kErrorTexts[] = {
-    {"#001", "Number too big! Sorry."},
-    {"#002", "NOT ALLOWED"},
-    {"#003", "ERROR: DIV BY ZERO"},
-};
-
-constexpr int kDisplayRow = 8;
-constexpr int kDisplayColumn = 26;
-constexpr std::size_t kDisplayWidth = 30;
 constexpr unsigned kErrorToneHz = 200;
 constexpr int kErrorToneMs = 500;
 constexpr int kMessageHoldMs = 1500;
 
-std::string_view MessageFor(std::string_view marker) {
-    for (const ErrorText& text : kErrorTexts) {
-        if (text.marker == marker) return text.message;
-    }
-    return marker;
+std::string_view ErrorMessage(ErrorCode code) {
+    return kErrorMessages[static_cast<int>(code) - 1];
 }
 
 }  // namespace
 
-void ShowError(std::string_view marker) {
-    const std::string_view message = MessageFor(marker);
-    SetCursor(kDisplayRow, kDisplayColumn);
-    SetColor(4, 0);
-    std::string line(kDisplayWidth - std::min(message.size(), kDisplayWidth), ' ');
+void ShowError(ErrorCode code) {
+    const std::string_view message = ErrorMessage(code);
+    SetCursor(kDisplayRow, kDisplayFirstColumn);
+    SetColor(kErrorColors);
+    const auto width = static_cast<std::size_t>(kDisplayWidth);
+    std::string line(width - std::min(message.size(), width), ' ');
     line += message;
     PutText(line);
-    SetColor(7, 0);
+    SetColor(kPlainColors);
     if (SoundOn) {
         PlayTone(kErrorToneHz, kErrorToneMs);
     } else {

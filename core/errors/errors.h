@@ -6,7 +6,13 @@
 
 namespace zentrix {
 
-// Markers: "#001" number too big, "#002" not allowed, "#003" division by zero.
-void ShowError(std::string_view marker);
+// Each code is known to the user by its marker: "#001", "#002", "#003".
+enum class ErrorCode : int {
+    kNumberTooBig = 1,
+    kNotAllowed = 2,
+    kDivisionByZero = 3,
+};
+
+void ShowError(ErrorCode code);
 
 }  // namespace zentrix

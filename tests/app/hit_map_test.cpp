@@ -9,7 +9,9 @@ namespace {
 
 TEST(HitMap, CoversExactlyTheButtonCells) {
     InitHitMap();
-    EXPECT_EQ(std::count_if(HitMap.begin(), HitMap.end(), [](auto id) { return id != 0; }), 112);
+    EXPECT_EQ(
+        std::count_if(HitMap.begin(), HitMap.end(), [](auto id) { return id != ButtonId::kNone; }),
+        112);
     struct Case {
         int col, row;  // 1-based screen cell
         int id;
@@ -22,14 +24,15 @@ TEST(HitMap, CoversExactlyTheButtonCells) {
         {26, 12, 0},  {40, 8, 0},   {22, 5, 0},   {70, 2, 0},   {26, 19, 20}, {51, 15, 27},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HitTest(c.col - 1, c.row - 1), c.id) << "column " << c.col << " row " << c.row;
+        EXPECT_EQ(HitTest(c.col - 1, c.row - 1), ButtonId{c.id})
+            << "column " << c.col << " row " << c.row;
     }
 }
 
 TEST(HitMap, CellsOutsideTheScreenHitNothing) {
     InitHitMap();
     for (auto [col, row] : {std::pair{-1, 10}, {80, 10}, {30, 25}, {30, -1}}) {
-        EXPECT_EQ(HitTest(col, row), 0) << col << "," << row;
+        EXPECT_EQ(HitTest(col, row), ButtonId::kNone) << col << "," << row;
     }
 }
 

@@ -76,8 +76,8 @@ class CalculatorKeys : public ::testing::Test {
     // happen and the test can look at what the error left.
     void Keys(std::string_view keys) {
         for (char key : keys) {
-            const int id = LookupKey(std::string_view(&key, 1));
-            ASSERT_NE(id, 0) << "no button for key " << key;
+            const ButtonId id = LookupKey(std::string_view(&key, 1));
+            ASSERT_NE(id, ButtonId::kNone) << "no button for key " << key;
             RunCalculatorCommand(id);
         }
     }
@@ -343,7 +343,7 @@ TEST_F(CalculatorKeys, ClearEntryWithNothingTypedClearsTheCalculation) {
 TEST_F(CalculatorKeys, ButtonsOutsideTheCalculatorRunNothing) {
     Fresh();
     Keys("12+3");
-    for (int id : {0, 24, 30, 32, 33, 127, -1}) RunCalculatorCommand(id);
+    for (int id : {0, 24, 30, 32, 33, 127, -1}) RunCalculatorCommand(ButtonId{id});
     EXPECT_EQ(EntryValue, "3");
     EXPECT_EQ(Accumulator, "12");
     EXPECT_EQ(PendingOp, "+");

@@ -39,14 +39,14 @@ class ShowErrorTest : public ::testing::Test {
 
 TEST_F(ShowErrorTest, MessageStandsRightAlignedInRedOnTheDisplayLine) {
     struct Case {
+        ErrorCode code;
         std::string_view marker;
         std::string_view message;
     };
     static const Case kCases[] = {
-        {"#001", "Number too big! Sorry."},
-        {"#002", "NOT ALLOWED"},
-        {"#003", "ERROR: DIV BY ZERO"},
-        {"odd text", "odd text"},  // anything else is shown as it is
+        {ErrorCode::kNumberTooBig, "#001", "Number too big! Sorry."},
+        {ErrorCode::kNotAllowed, "#002", "NOT ALLOWED"},
+        {ErrorCode::kDivisionByZero, "#003", "ERROR: DIV BY ZERO"},
     };
     for (const Case& c : kCases) {
         // Something on every cell of the line and on its two neighbours.
@@ -54,7 +54,7 @@ TEST_F(ShowErrorTest, MessageStandsRightAlignedInRedOnTheDisplayLine) {
         PutText(std::string(32, '8'));
         ResetRequest = false;
 
-        ShowError(c.marker);
+        ShowError(c.code);
 
         EXPECT_EQ(DisplayLine(), std::string(30 - c.message.size(), ' ') + std::string(c.message))
             << "marker " << c.marker;
@@ -71,7 +71,7 @@ TEST_F(ShowErrorTest, MessageStandsRightAlignedInRedOnTheDisplayLine) {
 TEST_F(ShowErrorTest, SoundOnPlaysTheLowToneThenHoldsTheMessage) {
     SoundOn = true;
     const std::size_t tonesBefore = backend.Tones().size();
-    ShowError("#003");
+    ShowError(ErrorCode::kDivisionByZero);
     const auto& tones = backend.Tones();
     ASSERT_EQ(tones.size(), tonesBefore + 2);
     const FakeBackend::Tone on = tones[tonesBefore];
@@ -88,7 +88,7 @@ TEST_F(ShowErrorTest, SoundOnPlaysTheLowToneThenHoldsTheMessage) {
 TEST_F(ShowErrorTest, SoundOffIsSilentAndAsLong) {
     SoundOn = false;
     const std::size_t tonesBefore = backend.Tones().size();
-    ShowError("#003");
+    ShowError(ErrorCode::kDivisionByZero);
     EXPECT_EQ(backend.Tones().size(), tonesBefore);
     EXPECT_GE(backend.NowMs() - start, 2000.0 - kClockSlackMs);
     EXPECT_LT(backend.NowMs() - start, 2030.0);
@@ -117,7 +117,7 @@ TEST_F(ShowErrorTest, AKeyEndsTheWaitItArrivesIn) {
         SetUp();
         SoundOn = c.sound;
         if (c.keyAtMs != kNoKey) backend.Send("x", start + c.keyAtMs);
-        ShowError("#002");
+        ShowError(ErrorCode::kNotAllowed);
         const double took = backend.NowMs() - start;
         EXPECT_GE(took, c.earliestEndMs - kClockSlackMs)
             << "sound " << c.sound << ", key at " << c.keyAtMs;
@@ -130,7 +130,7 @@ TEST_F(ShowErrorTest, KeysTypedDuringTheMessageAreDiscarded) {
     backend.Send("1", start + 100);
     backend.Send("2", start + 300);
     backend.Send("3", start + 10000);
-    ShowError("#001");
+    ShowError(ErrorCode::kNumberTooBig);
     std::string key;
     while (key.empty()) key = PollKey();
     EXPECT_EQ(key, "3");

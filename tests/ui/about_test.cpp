@@ -7,6 +7,7 @@
 #include "core/state/registers.h"
 #include "platform/console.h"
 #include "tests/support/calculator_fixture.h"
+#include "ui/version.h"
 
 namespace zentrix {
 namespace {
@@ -37,11 +38,12 @@ TEST_F(AboutTest, ScrollsTheTitleFromBlankToBlankOneCellPerStep) {
     EXPECT_EQ(frames[2], blank.substr(1) + "Z");
     EXPECT_EQ(frames[3], blank.substr(2) + "Ze");
     EXPECT_EQ(frames.back(), blank);
+    const std::string title = "Zentrix v" + std::string(ProgramVersion());
     bool titleSeen = false;
     for (const std::string& f : frames) {
-        titleSeen = titleSeen || f.find("Zentrix v0.92") != std::string::npos;
+        titleSeen = titleSeen || f.find(title) != std::string::npos;
     }
-    EXPECT_TRUE(titleSeen);
+    EXPECT_TRUE(titleSeen) << title;
     for (std::size_t i = 1; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].substr(0, 29), frames[i - 1].substr(1)) << "step " << i;
     }
