@@ -23,24 +23,6 @@ bool IsBlank(const Cell& cell, bool utf8) {
     return GlyphBytes(cell.ch, utf8) == " ";
 }
 
-// Where the colour sequences carry nothing but colours, a blank cell shows its background
-// only: its foreground colour can be whatever the terminal has in force. Blanks beside a
-// glyph of their own colours (a caption's padding) keep them all the same, so that a
-// button reads back as one colour.
-bool ForegroundFree(const Page& page, int index, const TerminalTraits& traits) {
-    if (traits.colors != ColorMode::kTrueColor && traits.colors != ColorMode::kPalette256) {
-        return false;
-    }
-    const Cell& cell = page[index];
-    if (!IsBlank(cell, traits.utf8)) return false;
-    int col = index % kScreenCols;
-    bool glyphBefore =
-        col > 0 && page[index - 1].attr == cell.attr && !IsBlank(page[index - 1], traits.utf8);
-    bool glyphAfter = col + 1 < kScreenCols && page[index + 1].attr == cell.attr &&
-                      !IsBlank(page[index + 1], traits.utf8);
-    return !glyphBefore && !glyphAfter;
-}
-
 // One attempt at writing the changed cells, on its own copy of the renderer's record.
 struct Writer {
     const Page& wanted;
@@ -53,29 +35,19 @@ struct Writer {
 
     bool Blank(int index) const { return IsBlank(wanted[index], traits.utf8); }
 
-    // Whether a cell written with the colours in force shows as it should.
-    bool PenFits(int index) const {
-        const Cell& cell = wanted[index];
-        if (state.attr == cell.attr) return true;
-        return state.attr >= 0 && (state.attr >> 4) == (cell.attr >> 4) &&
-               ForegroundFree(wanted, index, traits);
-    }
+    // Whether a cell written with the colours in force shows as it should. A blank, too,
+    // keeps its foreground colour: what the terminal is asked about a cell, it answers.
+    bool PenFits(int index) const { return state.attr == wanted[index].attr; }
 
     void SetPen(int index) {
         if (PenFits(index)) return;
-        int attr = wanted[index].attr;
-        // A blank cell asks for its background only.
-        if (state.attr >= 0 && ForegroundFree(wanted, index, traits)) {
-            attr = (state.attr & 0x0F) | (attr & 0xF0);
-        }
-        AppendColorChange(out, static_cast<std::uint8_t>(attr), state.attr, traits.colors);
-        state.attr = attr;
+        AppendColorChange(out, wanted[index].attr, state.attr, traits.colors);
+        state.attr = wanted[index].attr;
     }
 
-    // The cell as the terminal now has it: a blank may carry another foreground.
     void Done(int index) {
         pending[index] = false;
-        state.shown[index] = {wanted[index].ch, static_cast<std::uint8_t>(state.attr)};
+        state.shown[index] = wanted[index];
     }
 
     // Moves to a cell of the screen. On the same row, cells that already show right and
@@ -202,12 +174,10 @@ struct Writer {
     }
 };
 
-bool LooksSame(const Cell& shown, const Page& wanted, int index, const TerminalTraits& traits) {
-    const Cell& cell = wanted[index];
-    if (shown == cell) return true;
-    if (GlyphBytes(shown.ch, traits.utf8) != GlyphBytes(cell.ch, traits.utf8)) return false;
-    if (shown.attr == cell.attr) return true;
-    return (shown.attr >> 4) == (cell.attr >> 4) && ForegroundFree(wanted, index, traits);
+// Cells whose bytes show the same glyph in the same colours (code 0, 32 and 255 are all blank).
+bool LooksSame(const Cell& shown, const Cell& wanted, bool utf8) {
+    return shown.attr == wanted.attr &&
+           (shown.ch == wanted.ch || GlyphBytes(shown.ch, utf8) == GlyphBytes(wanted.ch, utf8));
 }
 
 // The colour of most blank cells, which a clear in that colour leaves right.
@@ -258,16 +228,20 @@ void AppendChangedCells(const Page& wanted, RendererState& state, const Terminal
     Writer byRow{wanted, traits, OriginFor(size), size, state, {}, {}};
     bool any = false;
     for (int i = 0; i < kCells; ++i) {
-        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted, i, traits);
+        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], traits.utf8);
         any = any || byRow.pending[i];
     }
-    if (!any) return;
+    if (!any) {
+        state.shown = wanted;
+        return;
+    }
     Writer byColour = byRow;
     byRow.WriteInReadingOrder();
     byColour.WriteByColour();
     Writer& best = byColour.out.size() < byRow.out.size() ? byColour : byRow;
     out += best.out;
     state = best.state;
+    state.shown = wanted;
 }
 
 }  // namespace zentrix

@@ -103,21 +103,18 @@ std::string Describe(int row, int col, const Cell& want, const TermCell& got) {
     return text;
 }
 
-// `anyForeground`: a blank whose foreground cannot be seen.
-bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& traits,
-               bool anyForeground) {
+bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& traits) {
     char32_t ch = traits.utf8 ? (want.ch == 0 || want.ch == 255 ? U' ' : kCp437ToUnicode[want.ch])
                               : static_cast<char32_t>(kCp437ToAscii[want.ch]);
     if (got.ch != ch || got.width != 1 || got.reverse) return false;
     int fg = want.attr & 0x0F, bg = want.attr >> 4;
-    bool blank = anyForeground && ch == U' ';
     switch (traits.colors) {
         case ColorMode::kTrueColor:
-            return !got.fg.indexed && !got.bg.indexed && (blank || got.fg.rgb == kPcColors[fg]) &&
+            return !got.fg.indexed && !got.bg.indexed && got.fg.rgb == kPcColors[fg] &&
                    got.bg.rgb == kPcColors[bg] && !got.bold && !got.blink;
         case ColorMode::kPalette256:
-            return (blank || got.fg.index == kPcToXterm256[fg]) &&
-                   got.bg.index == kPcToXterm256[bg] && !got.bold && !got.blink;
+            return got.fg.index == kPcToXterm256[fg] && got.bg.index == kPcToXterm256[bg] &&
+                   !got.bold && !got.blink;
         case ColorMode::kAnsi16:
             return got.fg.index == kPcToAnsi[fg] && got.bg.index == kPcToAnsi[bg] && !got.bold &&
                    !got.blink;
@@ -145,15 +142,7 @@ void ExpectTerminalShows(const VtermScreen& term, const Page& page, const Termin
                 continue;
             }
             const Cell& want = page[r * kScreenCols + c];
-            // Where colour sequences carry nothing but colours, a blank shows only its
-            // background, unless it pads a glyph of its own colours.
-            auto glyphAt = [&](int at) {
-                if (at < 0 || at >= kScreenCols) return false;
-                const Cell& next = page[r * kScreenCols + at];
-                return next.attr == want.attr && next.ch != ' ';
-            };
-            bool anyForeground = !glyphAt(c - 1) && !glyphAt(c + 1);
-            if (!ShowsCell(got, want, traits, anyForeground) && ++wrong <= 5) {
+            if (!ShowsCell(got, want, traits) && ++wrong <= 5) {
                 ADD_FAILURE() << ModeName(traits.colors) << (traits.utf8 ? "" : " ascii") << ", "
                               << term.Cols() << "x" << term.Rows() << ": "
                               << Describe(r, c, want, got);
@@ -264,8 +253,7 @@ TEST(Renderer, ShortGapsAreWrittenAgainLongOnesJumped) {
     s.Frame();
     Put(s.page, 4, 10, "x", 0x07);
     Put(s.page, 4, 12, "y", 0x07);
-    // The blank was written in its background alone, so only the background changes back.
-    EXPECT_EQ(s.Frame(), "\x1b[2D\x1b[48;2;0;0;0mx\x1b[Cy");
+    EXPECT_EQ(s.Frame(), "\x1b[2D\x1b[38;2;170;170;170;48;2;0;0;0mx\x1b[Cy");
     ExpectTerminalShows(s.term, s.page, s.traits);
 }
 
@@ -563,8 +551,9 @@ TEST(Renderer, BytesWhereTheTerminalErasesAndRepeats) {
         std::size_t hide = s.Frame().size();
 
         // The pointer as the mouse moves it, cell by cell, onto the frame and into it: black
-        // on dark grey over black cells, white on black over coloured ones. A step between
-        // blanks changes one background; one onto a frame line also makes its line white.
+        // on dark grey over black cells, white on black over coloured ones. The pointer and
+        // the cell it leaves differ in both colours, so a step takes two colour changes: in
+        // 24-bit colour about 30 bytes of them.
         std::size_t step = 0, glyphStep = 0;
         bool wasBlank = true;
         for (auto [row, col] : {std::pair{2, 3},
@@ -594,8 +583,9 @@ TEST(Renderer, BytesWhereTheTerminalErasesAndRepeats) {
             ModeName(mode), first, hide, step, glyphStep);
         EXPECT_LE(first, 1000u) << ModeName(mode);
         EXPECT_LE(hide, 250u) << ModeName(mode);
-        EXPECT_LE(step, 40u) << ModeName(mode);
-        EXPECT_LE(glyphStep, 50u) << ModeName(mode);
+        const bool trueColor = mode == kTrueColor;
+        EXPECT_LE(step, trueColor ? 48u : 40u) << ModeName(mode);
+        EXPECT_LE(glyphStep, trueColor ? 56u : 40u) << ModeName(mode);
     }
 }
 
