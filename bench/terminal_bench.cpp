@@ -167,20 +167,30 @@ void BM_PanelAndPointer(benchmark::State& state) {
         BytesFor(zentrix, kF1);
         const double hide = static_cast<double>(BytesFor(zentrix, kF1));
 
-        // Cell by cell over blank cells, then onto the frame's top line and inside it.
+        // One cell at a time, as a mouse reports it: over blank cells, then onto the frame's
+        // top line and inside it. The jumps to where each walk starts are not counted.
         struct Step {
             int col, row;
             bool blank;  // the pointer leaves a blank cell for a blank cell
         };
-        static const Step kPath[] = {{10, 3, true},  {11, 3, true}, {11, 4, true},  {10, 4, true},
-                                     {20, 4, true},  {21, 4, true}, {22, 5, false}, {23, 5, false},
-                                     {23, 6, false}, {24, 6, true}, {25, 6, true},  {25, 5, false}};
+        static const Step kBlankPath[] = {
+            {11, 3, true}, {11, 4, true}, {10, 4, true}, {10, 3, true}, {11, 3, true}};
+        static const Step kFramePath[] = {{21, 4, true},  {22, 5, false}, {23, 5, false},
+                                          {23, 6, false}, {24, 6, true},  {25, 6, true},
+                                          {25, 5, false}};
         double blankMove = 0, glyphMove = 0;
-        for (const Step& step : kPath) {
-            double bytes = static_cast<double>(BytesFor(zentrix, MouseMove(step.col, step.row)));
-            (step.blank ? blankMove : glyphMove) =
-                std::max(step.blank ? blankMove : glyphMove, bytes);
-        }
+        auto walk = [&](const auto& path) {
+            for (const Step& step : path) {
+                double bytes =
+                    static_cast<double>(BytesFor(zentrix, MouseMove(step.col, step.row)));
+                double& worst = step.blank ? blankMove : glyphMove;
+                worst = std::max(worst, bytes);
+            }
+        };
+        BytesFor(zentrix, MouseMove(10, 3));
+        walk(kBlankPath);
+        BytesFor(zentrix, MouseMove(20, 4));
+        walk(kFramePath);
         state.counters["panel_hide_bytes"] = hide;
         state.counters["pointer_move_bytes"] = blankMove;
         state.counters["pointer_glyph_move_bytes"] = glyphMove;

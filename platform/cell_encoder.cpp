@@ -86,14 +86,17 @@ struct Writer {
     bool TryErase(int index) {
         if (!traits.eraseInColor) return false;
         int rowStart = index - index % kScreenCols, rowEnd = rowStart + kScreenCols;
-        int last = index;
+        int last = index, reach = index;  // reach: the last cell the erase may cover
         for (int i = index + 1; i < rowEnd; ++i) {
             bool fits = Blank(i) && PenFits(i);
             if (!pending[i] && !fits) break;
             if (pending[i] && fits) last = i;
+            reach = i;
         }
         int count = last - index + 1;
-        bool toLineEnd = origin.col + (last - rowStart) + 1 == size.cols;
+        // Erasing to the end of the line is shortest, where the screen ends with the terminal's
+        // line and nothing after the run needs keeping.
+        bool toLineEnd = reach == rowEnd - 1 && origin.col + kScreenCols == size.cols;
         int bytes = toLineEnd ? 3 : 3 + DecimalDigits(count);
         // Writing the blanks would also leave the cursor past them.
         if (bytes + 3 >= count) return false;
