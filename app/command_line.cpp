@@ -74,6 +74,8 @@ std::string UsageText() {
            "  Delete         clear all        Backspace  delete the last character\n"
            "  s              sound on or off  ?          About\n"
            "  F1             shortcut panel   Escape     switch off\n"
+           "  Ctrl+C         copy the value (also Ctrl+Insert); paste a number with the\n"
+           "                 terminal's own paste\n"
            "A left click on a button presses it.\n"
            "\n"
            "Options:\n"

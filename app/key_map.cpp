@@ -13,7 +13,7 @@ struct KeyBinding {
 using enum ButtonId;
 
 // Case matters: "m" adds to the memory, "M" subtracts.
-constexpr std::array<KeyBinding, 35> KeyMap{{
+constexpr std::array<KeyBinding, 37> KeyMap{{
     {"1", kDigit1},
     {"2", kDigit2},
     {"3", kDigit3},
@@ -49,6 +49,8 @@ constexpr std::array<KeyBinding, 35> KeyMap{{
     {"[", kSquare},
     {"]", kSquareRoot},
     {"\xff\x3b", PanelToggleId},  // F1
+    {"\x03", kCopyValue},         // Ctrl+C
+    {"\xff\x92", kCopyValue},     // Ctrl+Insert
 }};
 
 }  // namespace

@@ -79,7 +79,7 @@ long SingleUtf8CodePoint(std::string_view text) {
 }
 
 // The one character a text in an 8-bit character set consists of, as far as a separator
-// can need it: ASCII, and the no-break space of the ISO-8859 and Windows sets.
+// can need it: ASCII, and the no-break space of the ISO-8859, Windows and KOI8 sets.
 long SingleByteCodePoint(std::string_view text, std::string_view charset) {
     if (text.size() != 1) return kNoCodePoint;
     const auto byte = static_cast<unsigned char>(text[0]);
@@ -87,6 +87,7 @@ long SingleByteCodePoint(std::string_view text, std::string_view charset) {
     const bool latinFamily = charset.starts_with("ISO8859") || charset.starts_with("CP125") ||
                              charset.starts_with("WINDOWS125");
     if (byte == 0xA0 && latinFamily) return 0xA0;
+    if (byte == 0x9A && charset.starts_with("KOI8")) return 0xA0;
     return kNoCodePoint;
 }
 

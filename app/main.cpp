@@ -1,5 +1,6 @@
 // Zentrix: a desk calculator for the terminal.
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/shell.h"
 #include "platform/console.h"
 #include "platform/linux/terminal_backend.h"
+#include "platform/linux/terminal_device.h"
 #include "platform/linux/terminfo_abilities.h"
 
 int main(int argc, char* argv[]) {
@@ -19,11 +21,24 @@ int main(int argc, char* argv[]) {
     // The character set decides glyphs and UTF-8 output. Numbers are always read and
     // written with "." whatever the locale: LC_NUMERIC stays "C".
     std::setlocale(LC_CTYPE, "");
-    const char* term = std::getenv("TERM");
-    const char* colorterm = std::getenv("COLORTERM");
-    zentrix::TerminalTraits traits =
-        zentrix::DetectTerminalTraits(term, colorterm, nl_langinfo(CODESET));
-    zentrix::ReadTerminfoAbilities(term, traits);
+    zentrix::TerminalEnvironment env;
+    env.term = std::getenv("TERM");
+    env.colorterm = std::getenv("COLORTERM");
+    env.codeset = nl_langinfo(CODESET);
+    env.screenSession = std::getenv("STY");
+    env.tmuxSession = std::getenv("TMUX");
+    env.virtualConsole = zentrix::OnVirtualConsole(STDIN_FILENO);
+    if (env.virtualConsole) {
+        env.consoleBrightBackgrounds = zentrix::VirtualConsoleShowsBrightBackgrounds();
+    }
+    zentrix::TerminalTraits traits = zentrix::DetectTerminalTraits(env);
+    if (!traits.addressable) {
+        std::fprintf(stderr, "zentrix: this terminal (TERM=%s) cannot place the cursor\n",
+                     env.term);
+        return 1;
+    }
+    // On the Linux console its own description counts, whatever TERM names.
+    zentrix::ReadTerminfoAbilities(traits.linuxConsole ? "linux" : env.term, traits);
 
     std::string error;
     std::unique_ptr<zentrix::Backend> backend =

@@ -16,7 +16,8 @@ void Recolour(int row, int col) {
 }
 
 ColorRole PointerColorsOver(int attr) {
-    return attr / 16 != 0 ? kPointerOverColorColors : kPointerOverBlackColors;
+    if (attr / 16 != 0) return kPointerOverColorColors;
+    return ShowsBrightBackgrounds() ? kPointerOverBlackColors : kPointerOverBlackNoBrightColors;
 }
 
 // The pointer owns its cell's colours until it moves on. Whatever draws on that cell in the

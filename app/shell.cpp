@@ -1,5 +1,9 @@
 #include "app/shell.h"
 
+#include <optional>
+#include <string>
+
+#include "app/clipboard.h"
 #include "app/hit_map.h"
 #include "app/key_map.h"
 #include "app/locale.h"
@@ -28,8 +32,14 @@ struct LoopState {
 };
 LoopState loop;
 
+// A paste is not a key: it runs no button, and takes effect at once.
 void TakeKey() {
-    const ButtonId id = LookupKey(PollKey());
+    const std::string key = PollKey();
+    if (key.empty()) {
+        if (std::optional<Paste> paste = PollPaste()) EnterPaste(*paste);
+        return;
+    }
+    const ButtonId id = LookupKey(key);
     if (id != ButtonId::kNone) loop.activeButton = ButtonNumber(id);
 }
 
@@ -143,6 +153,9 @@ void ExecuteButton(ButtonId id) {
             break;
         case PanelToggleId:
             TogglePanel();
+            break;
+        case ButtonId::kCopyValue:
+            CopyShownValue();
             break;
         default:
             RunCalculatorCommand(id);

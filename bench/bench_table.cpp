@@ -60,6 +60,8 @@ constexpr Row kRows[] = {
      true, 2},
     {"key to screen beyond the click (sound off: its 50 ms pause), mean", "key_beyond_pause_ms",
      "ms", 0.5, true, 2},
+    {"end after the terminal went away (SIGHUP blocked)", "hangup_end_ms", "ms", 0, true, 1},
+    {"peak memory (VmHWM) after 10 MB of random input", "flood_peak_kb", "kB", 0, true, 0},
     {"Compute against the bare MPFR work, worst operation", "compute_ratio", "times", 1.25, true,
      3},
     {"click to its first sample at the audio device, worst", "click_to_sample_ms", "ms", 15, true,
@@ -69,7 +71,8 @@ constexpr Row kRows[] = {
 // Rows without a target of their own (shown for the figures beside them).
 bool Informational(const Row& row) {
     std::string key = row.key;
-    return key == "start_ms" || key == "reference_ms" || key == "hwm_device_kb";
+    return key == "start_ms" || key == "reference_ms" || key == "hwm_device_kb" ||
+           key == "hangup_end_ms" || key == "flood_peak_kb";
 }
 
 // Keeps Google Benchmark's own report quiet: the table is the report.

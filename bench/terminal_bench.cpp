@@ -6,8 +6,11 @@
 //   BM_KeyPress                 bytes of one key press, and its time beyond the click
 //   BM_PeakMemory               VmHWM after 1,000 and 10,000 button presses
 //   BM_Idle                     CPU time and wake-ups over 10 s without input
+//   BM_HangupCpu                CPU time after the terminal went away with SIGHUP blocked, and
+//                               the time to the program's end
+//   BM_Flood                    10 MB of random input: time to take it in, CPU, peak memory
 #include <benchmark/benchmark.h>
-#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "tests/e2e/random_input.h"
 #include "tests/e2e/zentrix_screen.h"
 
 namespace zentrix::testing {
@@ -355,21 +359,12 @@ void BM_PeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// utime + stime of a process, in seconds (fields 14 and 15 of /proc/PID/stat).
-double CpuSeconds(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::size_t close = text.rfind(')');  // the command name may hold spaces
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // Field 3 (state) is the first after the name; utime and stime are fields 14 and 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14) utime = std::stol(field);
-        if (index == 15) stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+// Time on a CPU in seconds, to the nanosecond (first field of /proc/PID/schedstat).
+double ScheduledSeconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = -1;
+    file >> ns;
+    return ns < 0 ? -1 : ns / 1e9;
 }
 
 // Context switches of every thread of the process: each time one of them woke up.
@@ -395,10 +390,10 @@ void BM_Idle(benchmark::State& state) {
         }
         zentrix.WaitQuiet(300);
         std::size_t bytesBefore = zentrix.BytesReceived();
-        double cpuBefore = CpuSeconds(zentrix.Pid());
+        double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
         long switchesBefore = ContextSwitches(zentrix.Pid());
         zentrix.Pump(kIdleMs);
-        double cpu = CpuSeconds(zentrix.Pid()) - cpuBefore;
+        double cpu = ProcessCpuSeconds(zentrix.Pid()) - cpuBefore;
         long switches = ContextSwitches(zentrix.Pid()) - switchesBefore;
         state.SetIterationTime(kIdleMs / 1000.0);
         const double percent = cpu / (kIdleMs / 1000.0) * 100.0;
@@ -411,6 +406,95 @@ void BM_Idle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HangupCpu(benchmark::State& state) {
+    constexpr double kWatchMs = 5000;
+    for (auto _ : state) {
+        PtyOptions options = BenchTerminal();
+        options.blockedSignals = {SIGHUP};
+        PtySession zentrix(ZentrixCommand(), options);
+        if (!zentrix.WaitFor(FrameDrawn())) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        zentrix.WaitQuiet(300);
+        double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
+        double closedMs = zentrix.ElapsedMs();
+        zentrix.CloseTerminal();
+        std::optional<int> status = zentrix.WaitExit(kWatchMs);
+        double cpu = status ? *zentrix.CpuSecondsAtExit() : ProcessCpuSeconds(zentrix.Pid());
+        state.SetIterationTime(kWatchMs / 1000.0);
+        state.counters["hangup_cpu_percent"] = (cpu - cpuBefore) / (kWatchMs / 1000.0) * 100.0;
+        state.counters["hangup_end_ms"] = status ? zentrix.ElapsedMs() - closedMs : -1;
+        bench::Record("hangup_end_ms", status ? zentrix.ElapsedMs() - closedMs : -1);
+    }
+}
+BENCHMARK(BM_HangupCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A field of /proc/PID/status in megabytes (VmHWM, VmRSS).
+double StatusMegabytes(pid_t pid, const std::string& field) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+    return -1;
+}
+
+void BM_Flood(benchmark::State& state) {
+    constexpr std::size_t kFloodBytes = 10 * 1024 * 1024;
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string flood = RandomInput(kFloodBytes, 20240611);
+    for (auto _ : state) {
+        PtySession zentrix(ZentrixCommand(), BenchTerminal());
+        if (!zentrix.WaitFor(FrameDrawn())) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        zentrix.WaitQuiet(300);
+        double startRss = StatusMegabytes(zentrix.Pid(), "VmHWM");
+        double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
+        double startMs = zentrix.ElapsedMs();
+        double start = MonotonicSeconds();
+        for (std::size_t at = 0; at < flood.size();) {
+            std::size_t end = std::min(flood.size(), at + kPiece);
+            while (end < flood.size() && flood[end - 1] == '\x1b') ++end;  // ESC [ together
+            zentrix.Send(std::string_view(flood).substr(at, end - at));
+            at = end;
+        }
+        zentrix.Send(kFloodEnd);
+        double drainMs = (MonotonicSeconds() - start) * 1000.0;
+        // Resting: less than 1 ms on a CPU in 100 ms.
+        double busyMs = -1;
+        for (double last = ScheduledSeconds(zentrix.Pid());
+             zentrix.ElapsedMs() - startMs < 60000;) {
+            zentrix.Pump(100);
+            double now = ScheduledSeconds(zentrix.Pid());
+            if (now - last < 0.001) {
+                busyMs = zentrix.ElapsedMs() - 100 - startMs;
+                break;
+            }
+            last = now;
+        }
+        double cpuMs = (ProcessCpuSeconds(zentrix.Pid()) - cpuBefore) * 1000.0;
+        // An error message (about 2 s) may still be running and would swallow keys.
+        zentrix.WaitQuiet(2200, 60000);
+        zentrix.Send(kDelete);
+        if (!zentrix.WaitFor(DisplayShows("0"), 10000)) {
+            state.SkipWithError("no answer after the flood");
+            return;
+        }
+        state.SetIterationTime(drainMs / 1000.0);
+        state.counters["flood_drain_ms"] = drainMs;
+        state.counters["flood_busy_ms"] = busyMs;
+        state.counters["flood_cpu_ms"] = cpuMs;
+        state.counters["flood_start_rss_mb"] = startRss;
+        state.counters["flood_peak_rss_mb"] = StatusMegabytes(zentrix.Pid(), "VmHWM");
+        bench::Record("flood_peak_kb", StatusMegabytes(zentrix.Pid(), "VmHWM") * 1024.0);
+        state.counters["flood_rss_after_mb"] = StatusMegabytes(zentrix.Pid(), "VmRSS");
+    }
+}
+BENCHMARK(BM_Flood)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zentrix::testing

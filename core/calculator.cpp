@@ -240,6 +240,11 @@ void MemoryRecall() {
     ShowNumber(EntryValue);
 }
 
+void EnterNumber(std::string_view number) {
+    EntryValue = Compute(number, "0", "+");
+    ShowNumber(EntryValue);
+}
+
 void MemoryClear() {
     // From a temporary: assigning the literal here trips a false -Wrestrict in GCC 12.
     MemoryValue = std::string("0");

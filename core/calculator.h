@@ -26,6 +26,9 @@ void Factorial();
 void MemoryAdd();
 void MemorySubtract();
 void MemoryRecall();
+// A number from outside (a paste) becomes the entry, rounded as every result is, and is
+// shown as a recalled value is.
+void EnterNumber(std::string_view number);
 void MemoryClear();
 void AllClear();
 void ClearEntry();

@@ -33,6 +33,8 @@ void CheckEvents(const std::vector<InputEvent>& events) {
             const bool ordinary = e.key.size() == 1 && static_cast<unsigned char>(e.key[0]) < 128;
             const bool extended = e.key.size() == 2 && e.key[0] == static_cast<char>(255);
             Require(ordinary || extended);
+        } else if (e.kind == InputEvent::Kind::kPaste) {
+            Require(e.key.empty() && e.paste.text.size() <= zentrix::kMaxPasteBytes);
         } else {
             Require(e.key.empty());
             Require(e.mouse.buttons >= 0 && e.mouse.buttons <= 7);
@@ -70,6 +72,7 @@ void CheckInvariants(const std::vector<Read>& reads) {
     }
     DecodeInput(pending, true, state, events);
     Require(pending.empty());
+    zentrix::EndUnfinishedPaste(state, events);
     pending = "5";
     events.clear();
     DecodeInput(pending, false, state, events);

@@ -19,8 +19,12 @@ int DecimalDigits(int value) {
     return digits;
 }
 
-bool IsBlank(const Cell& cell, bool utf8) {
-    return GlyphBytes(cell.ch, utf8) == " ";
+std::string_view Glyph(std::uint8_t ch, const TerminalTraits& traits) {
+    return GlyphBytes(ch, traits.utf8, traits.charset);
+}
+
+bool IsBlank(const Cell& cell, const TerminalTraits& traits) {
+    return Glyph(cell.ch, traits) == " ";
 }
 
 // One attempt at writing the changed cells, on its own copy of the renderer's record.
@@ -33,7 +37,7 @@ struct Writer {
     std::array<bool, kCells> pending{};  // still to be written in this frame
     std::string out;
 
-    bool Blank(int index) const { return IsBlank(wanted[index], traits.utf8); }
+    bool Blank(int index) const { return IsBlank(wanted[index], traits); }
 
     // Whether a cell written with the colours in force shows as it should. A blank, too,
     // keeps its foreground colour: what the terminal is asked about a cell, it answers.
@@ -67,7 +71,7 @@ struct Writer {
                     rewrite.assign(jump.size() + 1, ' ');
                     break;
                 }
-                rewrite += GlyphBytes(wanted[rowStart + c].ch, traits.utf8);
+                rewrite += Glyph(wanted[rowStart + c].ch, traits);
             }
             if (rewrite.size() <= jump.size()) jump = rewrite;
         }
@@ -122,7 +126,7 @@ struct Writer {
             if (pending[i]) last = i;
         }
         int repeats = last - index;
-        std::string_view glyph = GlyphBytes(wanted[index].ch, traits.utf8);
+        std::string_view glyph = Glyph(wanted[index].ch, traits);
         std::size_t bytes = 3 + (repeats > 1 ? DecimalDigits(repeats) : 0);
         if (repeats < 1 || bytes >= glyph.size() * static_cast<std::size_t>(repeats)) return false;
         out += glyph;
@@ -139,7 +143,7 @@ struct Writer {
         SetPen(index);
         if (Blank(index) && TryErase(index)) return;
         if (TryRepeat(index)) return;
-        out += GlyphBytes(wanted[index].ch, traits.utf8);
+        out += Glyph(wanted[index].ch, traits);
         Done(index);
         Advance(1);
     }
@@ -178,16 +182,16 @@ struct Writer {
 };
 
 // Cells whose bytes show the same glyph in the same colours (code 0, 32 and 255 are all blank).
-bool LooksSame(const Cell& shown, const Cell& wanted, bool utf8) {
+bool LooksSame(const Cell& shown, const Cell& wanted, const TerminalTraits& traits) {
     return shown.attr == wanted.attr &&
-           (shown.ch == wanted.ch || GlyphBytes(shown.ch, utf8) == GlyphBytes(wanted.ch, utf8));
+           (shown.ch == wanted.ch || Glyph(shown.ch, traits) == Glyph(wanted.ch, traits));
 }
 
 // The colour of most blank cells, which a clear in that colour leaves right.
-std::uint8_t CommonestBlankAttr(const Page& page, bool utf8) {
+std::uint8_t CommonestBlankAttr(const Page& page, const TerminalTraits& traits) {
     std::array<int, 256> count{};
     for (const Cell& cell : page) {
-        if (IsBlank(cell, utf8)) ++count[cell.attr];
+        if (IsBlank(cell, traits)) ++count[cell.attr];
     }
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
@@ -202,7 +206,7 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
         state.attr = -1;
         return false;
     }
-    std::uint8_t attr = CommonestBlankAttr(wanted, traits.utf8);
+    std::uint8_t attr = CommonestBlankAttr(wanted, traits);
     std::string sgr = SgrParameters(attr, traits.colors);
     bool exact = size.cols == kScreenCols && size.rows == kScreenRows;
     // Around a centred screen the terminal keeps its own colours.
@@ -231,7 +235,7 @@ void AppendChangedCells(const Page& wanted, RendererState& state, const Terminal
     Writer byRow{wanted, traits, OriginFor(size), size, state, {}, {}};
     bool any = false;
     for (int i = 0; i < kCells; ++i) {
-        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], traits.utf8);
+        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], traits);
         any = any || byRow.pending[i];
     }
     if (!any) {

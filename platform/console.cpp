@@ -5,6 +5,7 @@
 
 #include "platform/console_state.h"
 #include "platform/speaker_ports.h"
+#include "platform/terminal_query.h"
 
 namespace zentrix {
 namespace {
@@ -24,6 +25,16 @@ void StartConsole(Backend& backend, const TerminalTraits& traits) {
     std::string enter = EnterModesSequence(traits, console.mouse);
     backend.SetModeSequences(enter, LeaveModesSequence(traits, console.mouse));
     backend.Write(enter);
+    if (traits.askColors) {
+        // On the program's own screen, which the first frame clears, so that a terminal that
+        // does not understand the question shows nothing of it.
+        console.traits.colors = AskTerminalColors(backend, console.input.pending);
+        console.input.pendingSince = backend.Now();
+    }
+}
+
+bool ShowsBrightBackgrounds() {
+    return console.traits.colors != ColorMode::kVgaConsole;
 }
 
 void PresentScreen() {
@@ -43,6 +54,10 @@ void PresentScreen() {
     if (!bytes.empty()) {
         c.backend->Write(bytes);
         c.input.activity = true;
+        if (!c.frameShown) {
+            c.frameShown = true;
+            c.backend->FirstFrameShown();
+        }
     }
 }
 

@@ -2,10 +2,12 @@
 // Rows and columns are 1-based, except the two mouse operations, which use 0-based cells.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/input_decoder.h"
 #include "platform/screen_size.h"
 #include "platform/terminal_traits.h"
 
@@ -17,6 +19,9 @@ namespace zentrix {
 void StartConsole(Backend& backend, const TerminalTraits& traits);
 // Shows what was drawn since the last call; sends nothing when nothing changed.
 void PresentScreen();
+// Whether a bright background colour (8-15) shows as such; where it does not, it comes out
+// as its dark counterpart (the VGA text console, where it would blink).
+bool ShowsBrightBackgrounds();
 
 // --- Text screen --------------------------------------------------------------
 int SetColor(int fg, int bg);
@@ -31,6 +36,10 @@ int ReadCell(int row, int col, int what);
 
 // --- Keyboard, waits and clock ------------------------------------------------
 std::string PollKey();
+// Takes the paste that the terminal sent (bracketed paste) once every key typed before it
+// has been taken; PollKey gives no key while such a paste waits. FlushKeyboard discards
+// pastes with the keys, and a paste ends a wait as a key does.
+std::optional<Paste> PollPaste();
 void FlushKeyboard();
 void Sleep(int ms);
 void Delay(int ms);
@@ -43,6 +52,11 @@ int SetMouse(int col, int row, int visible, int clip);
 // --- I/O ports of the emulated interval timer and speaker gate -----------------
 int PortIn(int port);
 void PortOut(int port, int value);
+
+// --- Clipboard ----------------------------------------------------------------
+// Asks the terminal to put `text` on the system clipboard (OSC 52). Terminals that do not
+// take it ignore the request; the Linux console, which has no clipboard, is not asked.
+void CopyToClipboard(std::string_view text);
 
 // --- Tones --------------------------------------------------------------------
 void PlayTone(unsigned frequency, unsigned duration);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/input_decoder.h"
@@ -29,14 +30,24 @@ struct ScreenState {
     bool bell = false;  // an alarm is waiting to be sent
 };
 
+// A paste waits behind the keys that came before it.
+struct QueuedPaste {
+    Paste paste;
+    std::uint64_t afterKeys = 0;  // keysReceived when it arrived
+};
+
 struct InputState {
     std::string pending;      // bytes not yet decoded
     double pendingSince = 0;  // when the oldest pending byte arrived
     DecoderState decoder;
-    std::deque<std::string> keys;   // decoded keys not yet taken by PollKey
-    std::deque<MouseReport> mouse;  // mouse reports not yet taken by GetMouse
+    std::deque<std::string> keys;     // decoded keys not yet taken by PollKey
+    std::deque<MouseReport> mouse;    // mouse reports not yet taken by GetMouse
+    std::deque<QueuedPaste> pastes;   // pastes not yet taken by PollPaste
+    std::vector<InputEvent> decoded;  // what one read decoded to; kept for its capacity
+    double lastReadAt = 0;            // when the terminal last sent anything
     std::uint64_t keysReceived = 0;
-    std::uint64_t keysAtLastCheck = 0;
+    std::uint64_t pastesReceived = 0;
+    std::uint64_t keysAtLastCheck = 0;  // keys and pastes received at the last check
     bool checkedOnce = false;
     bool activity = true;  // output or a mouse report since the last PollKey
     MouseReport pointer;   // what GetMouse reports now, in screen cells
@@ -46,6 +57,7 @@ struct ConsoleState {
     Backend* backend = nullptr;
     TerminalTraits traits;
     bool mouse = false;
+    bool frameShown = false;  // the first frame has gone to the terminal
     ScreenState screen;
     RendererState renderer;
     InputState input;

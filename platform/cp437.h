@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_traits.h"
+
 namespace zentrix {
 
 // The Unicode character of each code page 437 glyph. The control range 1-31 and 127 are
@@ -55,9 +57,10 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
 };
 
 // A printable ASCII stand-in for each glyph, for terminals that cannot take UTF-8: lines and
-// corners become - | +, shades and blocks #, and letters with accents the bare letter.
+// corners become - | +, shades and blocks #, letters with accents the bare letter, and the
+// notes the sharp sign (the sound button's caption must not read as the multiplication's *).
 inline constexpr std::string_view kCp437ToAscii =
-    " oO****.#o#oo***"   // 0x00 ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
+    " oO****.#o#oo##*"   // 0x00 ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
     "><|!PS_|^v><L-^v"   // 0x10 ► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼
     " !\"#$%&'()*+,-./"  // 0x20
     "0123456789:;<=>?"   // 0x30
@@ -108,9 +111,10 @@ inline void AppendUtf8(std::string& out, char32_t cp) {
     out += EncodeUtf8(cp).View();
 }
 
-// The bytes a terminal gets for a cell's character: its glyph in UTF-8, or its ASCII
-// stand-in. An empty cell (0) and the no-break space (255) both go out as a plain space.
-std::string_view GlyphBytes(std::uint8_t ch, bool utf8);
+// The bytes a terminal gets for a cell's character: its glyph in UTF-8, or else the glyph's
+// own byte in `charset` where that has one, or else its ASCII stand-in. An empty cell (0) and
+// the no-break space (255) both go out as a plain space.
+std::string_view GlyphBytes(std::uint8_t ch, bool utf8, ByteCharset charset = ByteCharset::kAscii);
 
 // The code page 437 byte whose glyph is `cp`, or -1 when the code page has none.
 int Cp437FromUnicode(char32_t cp);

@@ -49,6 +49,19 @@ constexpr NumberKey kTildeKeys[] = {
     {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62},  {15, 63},  {17, 64},
     {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
 };
+// The few keys with a modifier that have a scan code of their own: ESC [ n ; m ~.
+struct ModifiedKey {
+    int number;
+    int modifier;  // 1 + Shift 1, Alt 2, Ctrl 4
+    unsigned char scanCode;
+};
+constexpr ModifiedKey kModifiedTildeKeys[] = {
+    {2, 5, 146},  // Ctrl+Insert
+};
+
+// Bracketed paste: the terminal puts these around what the user pastes.
+constexpr int kPasteStart = 200;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 struct FinalKey {
     unsigned char final;
@@ -147,10 +160,16 @@ Parse ReadNumber(ByteSource& in, int& value) {
 }
 
 // Precondition: none; `in` holds exactly the parameters of a key sequence.
-// Grammar: [number] ((';' | ':') [number])*   `first` is the leading number, 0 if empty.
-Parse ParseKeyParameters(ByteSource in, int& first) {
+// Grammar: [number] ((';' | ':') [number])*   `first` is the leading number, `modifier` the
+// one after the first ';' (xterm's 1 + Shift 1, Alt 2, Ctrl 4); each 0 if absent.
+Parse ParseKeyParameters(ByteSource in, int& first, int& modifier) {
     first = 0;
+    modifier = 0;
     if (!in.AtEnd() && IsDigit(in.Peek())) ReadNumber(in, first);
+    if (!in.AtEnd() && in.Peek() == ';') {
+        in.Next();
+        if (!in.AtEnd() && IsDigit(in.Peek())) ReadNumber(in, modifier);
+    }
     while (!in.AtEnd()) {
         const unsigned char b = in.Next();
         if (b != ';' && b != ':' && !IsDigit(b)) return Parse::kRejected;
@@ -236,9 +255,22 @@ void InterpretCsi(const ControlSequence& seq, EventSink& sink) {
         }
         return;
     }
-    int first = 0;
-    if (ParseKeyParameters(ByteSource{seq.parameters}, first) != Parse::kAccepted) return;
+    int first = 0, modifier = 0;
+    if (ParseKeyParameters(ByteSource{seq.parameters}, first, modifier) != Parse::kAccepted) {
+        return;
+    }
     if (seq.final == '~') {
+        if (first == kPasteStart && seq.parameters == "200") {
+            sink.state.inPaste = true;
+            sink.state.paste = Paste{};
+            return;
+        }
+        for (const ModifiedKey& key : kModifiedTildeKeys) {
+            if (key.number == first && key.modifier == modifier) {
+                EmitExtendedKey(sink, key.scanCode);
+                return;
+            }
+        }
         for (const NumberKey& key : kTildeKeys) {
             if (key.number == first) EmitExtendedKey(sink, key.scanCode);
         }
@@ -275,8 +307,8 @@ Parse ParseSs3(ByteSource& in, std::size_t start, EventSink& sink) {
     if (result != Parse::kAccepted || !seq.meaningful || !seq.intermediates.empty()) {
         return result;
     }
-    int modifier = 0;
-    if (ParseKeyParameters(ByteSource{seq.parameters}, modifier) != Parse::kAccepted) {
+    int modifier = 0, unused = 0;
+    if (ParseKeyParameters(ByteSource{seq.parameters}, modifier, unused) != Parse::kAccepted) {
         return result;
     }
     if (const FinalKey* key = FindFinal(kKeypadKeys, seq.final)) {
@@ -287,27 +319,71 @@ Parse ParseSs3(ByteSource& in, std::size_t start, EventSink& sink) {
     return result;
 }
 
+// Precondition: ESC and a string introducer (']' OSC, 'P' DCS, '_' APC, '^' PM, 'X' SOS) have
+// been read.
+// Grammar: any bytes up to BEL or ESC '\\' (a terminal's reply to a question, e.g. a colour or
+// a status report). It types no key.
+Parse ParseControlString(ByteSource& in) {
+    while (!in.AtEnd()) {
+        const unsigned char b = in.Next();
+        if (b == 7) return Parse::kAccepted;
+        if (b == kEsc) {
+            if (in.AtEnd()) return Parse::kIncomplete;
+            if (in.Peek() == '\\') {
+                in.Next();
+                return Parse::kAccepted;
+            }
+            --in.pos;  // an ESC of anything else ends the string and starts anew
+            return Parse::kRejected;
+        }
+    }
+    return Parse::kIncomplete;
+}
+
+bool IsStringIntroducer(unsigned char byte) {
+    return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+// The status report GNU screen's outer terminal sends when the program asks it, through
+// screen, whether it is still there: screen holds a lone ESC while mouse reporting is on,
+// and lets it go in front of the next bytes the terminal sends.
+constexpr std::string_view kStatusOk = "\x1b[0n";
+
 // Precondition: the next byte is ESC.
 // Grammar: ESC ESC '[' | ESC ESC 'O' (a key sequence typed with Alt held: the first ESC
 //          means nothing, so Alt+Up never reads as Escape)
+//        | ESC kStatusOk (the first is Escape, released by the status report)
 //        | ESC ESC (the first is Escape) | ESC '[' csi | ESC 'O' ss3
-//        | ESC byte (byte below 0x80: Alt+key, means nothing)
-// ESC before a byte of 0x80 and above is dropped alone; that byte starts a character.
+//        | ESC introducer string (a reply to a question)
+//        | ESC byte: Escape, then that byte decoded anew. A terminal or a multiplexer that
+//          held the Escape back sends it glued to the next key; a key typed with Alt held
+//          reads the same way.
 Parse ParseEscape(ByteSource& in, EventSink& sink) {
-    const std::size_t start = in.pos;
     in.Next();
     if (in.AtEnd()) return Parse::kIncomplete;
     const unsigned char next = in.Peek();
     if (next == kEsc) {
-        if (in.pos + 1 >= in.bytes.size()) return Parse::kIncomplete;
-        const auto after = static_cast<unsigned char>(in.bytes[in.pos + 1]);
-        if (after != '[' && after != 'O') EmitKey(sink, kEsc);
+        const std::string_view rest = in.bytes.substr(in.pos);
+        if (rest.size() < 2) return Parse::kIncomplete;
+        if (rest.size() < kStatusOk.size() && kStatusOk.starts_with(rest)) {
+            return Parse::kIncomplete;
+        }
+        if (rest.starts_with(kStatusOk)) {
+            EmitKey(sink, kEsc);
+            in.pos += kStatusOk.size();
+            return Parse::kAccepted;
+        }
+        if (rest[1] != '[' && rest[1] != 'O') EmitKey(sink, kEsc);
         return Parse::kAccepted;
     }
-    if (next >= 0x80) return Parse::kRejected;
-    in.Next();
-    if (next == '[') return ParseCsi(in, start, sink);
-    if (next == 'O') return ParseSs3(in, start, sink);
+    if (next == '[' || next == 'O' || IsStringIntroducer(next)) {
+        const std::size_t start = in.pos - 1;
+        in.Next();
+        if (next == '[') return ParseCsi(in, start, sink);
+        if (next == 'O') return ParseSs3(in, start, sink);
+        return ParseControlString(in);
+    }
+    EmitKey(sink, kEsc);
     return Parse::kAccepted;
 }
 
@@ -352,12 +428,48 @@ Parse ParseInput(ByteSource& in, EventSink& sink) {
     return Parse::kAccepted;
 }
 
-// Only CSI and SS3 sequences can grow this long unfinished. Their bytes read so far are
-// forgotten, but the decoder must still know it is inside a sequence, or the rest of it
-// would arrive as keys. ESC, the introducer and an intermediate byte stand in for them:
-// that start reads on to the final byte like the original and can only mean nothing.
+// ---- Paste ----------------------------------------------------------------------------------
+
+void EmitPaste(EventSink& sink) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::kPaste;
+    event.paste = std::move(sink.state.paste);
+    sink.events.push_back(std::move(event));
+    sink.state.paste = Paste{};
+    sink.state.inPaste = false;
+}
+
+void AppendToPaste(Paste& paste, std::string_view text) {
+    const std::size_t room = kMaxPasteBytes - paste.text.size();
+    if (text.size() > room) paste.whole = false;
+    paste.text.append(text.substr(0, room));
+}
+
+// Precondition: inside a paste. Takes its text from `bytes`, `from` on, up to the end
+// marker, and returns where decoding goes on: after the marker, or at a part of the marker
+// that may still be completed (then the paste goes on).
+std::size_t ReadPaste(std::string_view bytes, std::size_t from, EventSink& sink) {
+    const std::size_t end = bytes.find(kPasteEnd, from);
+    if (end != std::string_view::npos) {
+        AppendToPaste(sink.state.paste, bytes.substr(from, end - from));
+        EmitPaste(sink);
+        return end + kPasteEnd.size();
+    }
+    std::size_t kept = std::min(bytes.size() - from, kPasteEnd.size() - 1);
+    while (kept > 0 && !kPasteEnd.starts_with(bytes.substr(bytes.size() - kept))) --kept;
+    AppendToPaste(sink.state.paste, bytes.substr(from, bytes.size() - kept - from));
+    return bytes.size() - kept;
+}
+
+// Only CSI, SS3 and control strings can grow this long unfinished. Their bytes read so far
+// are forgotten, but the decoder must still know it is inside a sequence, or the rest of it
+// would arrive as keys. ESC, the introducer and (for CSI and SS3) an intermediate byte stand
+// in for them: that start reads on to the end like the original and can only mean nothing.
 std::string OverlongStandIn(std::string_view unfinished) {
-    if (unfinished.size() < 2 || (unfinished[1] != '[' && unfinished[1] != 'O')) return {};
+    if (unfinished.size() < 2) return {};
+    const auto introducer = static_cast<unsigned char>(unfinished[1]);
+    if (IsStringIntroducer(introducer)) return {static_cast<char>(kEsc), unfinished[1]};
+    if (introducer != '[' && introducer != 'O') return {};
     return {static_cast<char>(kEsc), unfinished[1], ' '};
 }
 
@@ -369,6 +481,16 @@ void DecodeInput(std::string& pending, bool escapeExpired, DecoderState& state,
     ByteSource in{pending};
     std::size_t done = 0;
     while (done < pending.size()) {
+        if (state.inPaste) {
+            done = ReadPaste(pending, done, sink);
+            if (!state.inPaste) continue;
+            // What looked like the start of the end marker did not go on in time: it is text.
+            if (escapeExpired) {
+                AppendToPaste(state.paste, std::string_view(pending).substr(done));
+                done = pending.size();
+            }
+            break;
+        }
         in.pos = done;
         if (ParseInput(in, sink) != Parse::kIncomplete) {
             done = std::max(in.pos, done + 1);
@@ -388,6 +510,13 @@ void DecodeInput(std::string& pending, bool escapeExpired, DecoderState& state,
         break;
     }
     pending.erase(0, done);
+}
+
+void EndUnfinishedPaste(DecoderState& state, std::vector<InputEvent>& out) {
+    if (!state.inPaste) return;
+    state.paste.whole = false;
+    EventSink sink{state, out};
+    EmitPaste(sink);
 }
 
 }  // namespace zentrix

@@ -77,9 +77,20 @@ inline constexpr std::array<std::uint8_t, 16> kPcToXterm256 = [] {
     return table;
 }();
 
+// How a cell attribute looks through the 16 ANSI colours. Brown comes out as ANSI yellow
+// there, on which light grey cannot be read and yellow cannot be told apart: captions on it
+// turn black, and highlighted ones red and underlined.
+struct AnsiLook {
+    std::uint8_t fg = 7, bg = 0;  // ANSI colour numbers, 0-15
+    bool underline = false;
+    friend constexpr bool operator==(const AnsiLook&, const AnsiLook&) = default;
+};
+AnsiLook Ansi16Look(std::uint8_t attr);
+
 // The SGR parameters (the text between "ESC [" and "m") that set both colours of a cell
 // attribute, foreground in bits 0-3 and background in bits 4-7. On the Linux console the text
-// starts with 0 and uses bold for a bright foreground and blink for a bright background.
+// starts with 0 and uses bold for a bright foreground and blink for a bright background
+// (in VGA text mode, where blink only blinks, the background stays dark instead).
 std::string SgrParameters(std::uint8_t attr, ColorMode mode);
 
 // Appends the escape sequence that changes the terminal's colours from attribute `previous`

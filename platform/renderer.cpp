@@ -27,11 +27,19 @@ void AppendMove(std::string& out, RendererState& state, int row, int col) {
     state.col = col;
 }
 
+void AppendHome(std::string& out, RendererState& state) {
+    out += "\x1b[H";
+    state.row = state.col = 0;
+}
+
 void AppendCursor(const ScreenView& view, RendererState& state, ScreenOrigin origin,
                   std::string& out) {
     if (!view.cursorVisible) {
         if (state.cursorShown != 0) out += kHideCursor;
         state.cursorShown = 0;
+        // Where a shrinking window cannot hurt: xterm and st move the user's saved screen up
+        // by the row the cursor stands on when the window gets smaller.
+        if (state.row != 0 || state.col != 0) AppendHome(out, state);
         return;
     }
     int row = origin.row + std::clamp(view.cursorRow, 1, kScreenRows) - 1;
@@ -84,7 +92,7 @@ std::string RenderNotice(RendererState& state, TerminalSize size) {
         out += line;
         state.col += static_cast<int>(line.size());
     }
-    state.row = state.col = -1;
+    AppendHome(out, state);
     return out;
 }
 
@@ -127,14 +135,18 @@ std::string EnterModesSequence(const TerminalTraits& traits, bool mouse) {
     // the column. On the Linux console the mouse comes from gpm instead, and the console's
     // own reports would only double its events.
     if (mouse && !traits.linuxConsole) out += "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+    // Bracketed paste: a paste arrives marked as one, never as keys that run commands.
+    out += "\x1b[?2004h";
     return out;
 }
 
 std::string LeaveModesSequence(const TerminalTraits& traits, bool mouse) {
     (void)mouse;  // every mouse mode goes off, whoever turned it on
-    std::string out = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
-    // The Linux console has no alternate screen: what was drawn is cleared instead.
-    if (traits.linuxConsole) out += "\x1b[H\x1b[2J";
+    std::string out = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
+    // What was drawn is cleared, with the cursor at the top: the Linux console has no
+    // alternate screen, nor has GNU screen by default, and a terminal that has one throws
+    // the cleared page away.
+    out += "\x1b[H\x1b[2J";
     out += kShowCursor;
     if (!traits.linuxConsole) out += "\x1b[?1049l";
     return out;

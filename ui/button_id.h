@@ -40,8 +40,10 @@ enum class ButtonId : int {
     kSound,
     kChangeSign,
     kAbout,
-    // F1 selects the shortcut panel, which has no button: it travels through the shell as
-    // this pseudo-id, which no keypad cell carries.
+    // Ctrl+C and Ctrl+Insert copy the value on the display, and F1 selects the shortcut
+    // panel. Neither has a button: they travel through the shell as these pseudo-ids, which
+    // no keypad cell carries.
+    kCopyValue = 126,
     kPanelToggle = 127,
 };
 

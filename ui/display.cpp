@@ -22,6 +22,8 @@ namespace {
 
 constexpr auto kWidth = static_cast<std::size_t>(kDisplayWidth);
 
+std::string shownNumber = "0";
+
 // The integer digits in groups of three from the right, a separator before each full
 // group but never in front.
 std::string GroupDigits(std::string_view digits) {
@@ -42,8 +44,8 @@ std::size_t GroupedWidth(std::size_t digitCount) {
     return digitCount + separators * ThousandsSeparator.size();
 }
 
-void WriteDisplayLine(std::string_view text) {
-    SetColor(kDisplayColors);
+void WriteDisplayLine(std::string_view text, bool marked = false) {
+    SetColor(marked ? kMarkedDisplayColors : kDisplayColors);
     SetCursor(kDisplayRow, kDisplayFirstColumn);
     PutText(std::string(kWidth - text.size(), ' '));
     PutText(text);
@@ -74,6 +76,19 @@ void ShowNumber(std::string_view value) {
     }
     if (text.size() > kWidth) text.resize(kWidth);
     WriteDisplayLine(text);
+    shownNumber = value;
+}
+
+const std::string& ShownNumber() {
+    return shownNumber;
+}
+
+void MarkDisplayLine(bool marked) {
+    std::string cells;
+    for (int col = kDisplayFirstColumn; col <= kDisplayLastColumn; ++col) {
+        cells += static_cast<char>(ReadCell(kDisplayRow, col, 0));
+    }
+    WriteDisplayLine(cells, marked);
 }
 
 }  // namespace zentrix

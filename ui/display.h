@@ -16,4 +16,11 @@ void ResetSeparators();
 // number-too-big error.
 void ShowNumber(std::string_view value);
 
+// The value ShowNumber last wrote, whole (the display may show only its first digits).
+const std::string& ShownNumber();
+
+// Redraws the display line's text in reversed colours (black on light green), or back in
+// its own, to mark the value for a moment.
+void MarkDisplayLine(bool marked);
+
 }  // namespace zentrix

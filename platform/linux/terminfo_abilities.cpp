@@ -1,7 +1,5 @@
 #include "platform/linux/terminfo_abilities.h"
 
-#include <cstdlib>
-
 // Last: the terminal description defines short macro names.
 #include <term.h>
 
@@ -30,12 +28,8 @@ void ReadTerminfoAbilities(const char* term, TerminalTraits& traits) {
     del_curterm(description);
     // Inside a multiplexer the sequences reach the multiplexer, whatever TERM says: tmux (3.3)
     // ignores the repeat, and GNU screen erases in its own colours unless told otherwise.
-    const char* tmux = std::getenv("TMUX");
-    const char* screen = std::getenv("STY");
-    if ((tmux != nullptr && *tmux != '\0') || (screen != nullptr && *screen != '\0')) {
-        traits.repeatGlyph = false;
-    }
-    if (screen != nullptr && *screen != '\0') traits.eraseInColor = false;
+    if (traits.multiplexer != Multiplexer::kNone) traits.repeatGlyph = false;
+    if (traits.multiplexer == Multiplexer::kScreen) traits.eraseInColor = false;
 }
 
 }  // namespace zentrix

@@ -7,7 +7,7 @@
 namespace zentrix {
 
 // Sets the erase and repeat abilities of `traits` from the description of `term`; both stay
-// off when there is none.
+// off when there is none. `traits.multiplexer` must be known already.
 void ReadTerminfoAbilities(const char* term, TerminalTraits& traits);
 
 }  // namespace zentrix

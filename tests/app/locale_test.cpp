@@ -198,6 +198,9 @@ TEST(SeparatorFromLocaleText, Table) {
         {"\xE2\x80\x99", "UTF-8", "'"},  // right single quotation mark
         {"\xA0", "ISO-8859-1", " "},
         {"\xA0", "KOI8-R", "#"},
+        {"\x9A", "KOI8-R", " "},  // KOI8's no-break space
+        {"\x9A", "KOI8-U", " "},
+        {"\x9A", "ISO-8859-1", "#"},
         {"\xE2\x82\xAC", "UTF-8", "#"},  // euro sign: nothing to show it with
         {"\xD9\xAC", "UTF-8", "#"},      // Arabic thousands separator
         {"\xE2\x80", "UTF-8", "#"},      // broken text

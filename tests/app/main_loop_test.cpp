@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "app/shell.h"
 #include "app/shell_state.h"
 #include "core/state/flags.h"
 #include "platform/console.h"
 #include "tests/support/calculator_fixture.h"
+#include "tests/support/printers.h"
 
 namespace zentrix {
 namespace {
@@ -67,7 +69,7 @@ TEST_F(MainLoopTest, SoundKeyTogglesTheButtonColourAndSilencesKeys) {
 TEST_F(MainLoopTest, UnmappedKeysDoNothing) {
     Type("12");
     std::size_t tones = backend.Tones().size();
-    for (const char* key : {"\x1bOQ", "\x1b[A", "\x1b[6~", "\x03", "\x1a", "S", "C", "R", "x"}) {
+    for (const char* key : {"\x1bOQ", "\x1b[A", "\x1b[6~", "\x1a", "S", "C", "R", "x"}) {
         Press(key);
         EXPECT_EQ(Display(), "12") << "key " << key;
     }
@@ -191,6 +193,34 @@ TEST_F(MainLoopTest, WithoutAMouseThePanelShowsAndTheMessageWaits) {
     EXPECT_EQ(ReadCell(17, 54, 1), kReleasedAttr);
     Type("4");
     EXPECT_EQ(Display(), "4");
+}
+
+}  // namespace
+}  // namespace zentrix
+
+namespace zentrix {
+namespace {
+
+// Over a black cell the pointer is black on dark grey; where a bright background would only
+// blink (a VGA text console), black on light grey.
+TEST(MousePointer, ShowsOverBlackCellsWhereBrightBackgroundsBlink) {
+    using enum ColorMode;
+    struct Case {
+        ColorMode colors;
+        int attr;
+    };
+    static const Case kCases[] = {{kTrueColor, 0x80}, {kLinuxConsole, 0x80}, {kVgaConsole, 0x70}};
+    for (const Case& c : kCases) {
+        testing::FakeBackend backend;
+        TerminalTraits traits;
+        traits.colors = c.colors;
+        StartConsole(backend, traits);
+        StartCalculator();
+        backend.Send("\x1b[<35;5;3M");  // over the black margin, 0-based cell (4, 2)
+        MainLoopPass();
+        EXPECT_EQ(ReadCell(3, 5, 1), c.attr) << testing::ModeName(c.colors);
+        EXPECT_EQ(ShowsBrightBackgrounds(), c.colors != kVgaConsole);
+    }
 }
 
 }  // namespace

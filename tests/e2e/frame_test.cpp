@@ -155,6 +155,12 @@ TEST(FirstFrame, NoticeInASmallTerminalThenTheCalculatorAfterGrowing) {
             << "calculator drawn into a too small terminal" << zentrix.Dump();
     }
 
+    // Keys and clicks do nothing while the notice is shown: not the hidden OFF button under
+    // the click (screen column 54, row 11, here terminal column 44, row 9), not a digit.
+    zentrix.Click(44, 9);
+    zentrix.Type("5");
+    EXPECT_FALSE(zentrix.WaitExit(300)) << "a click on the notice switched the calculator off";
+
     zentrix.Resize(80, 25);
     ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
     ExpectCalculator(zentrix.Screen(), {}, zentrix.Dump());

@@ -22,10 +22,10 @@ TEST(Cp437, GlyphsReachTheTerminalAsTheirUnicodeCharacterOrAnAsciiStandIn) {
         char ascii;
     };
     static const Case kCases[] = {
-        {0x0E, "♫", '*'}, {0xC9, "╔", '+'}, {0xCD, "═", '-'}, {0xBB, "╗", '+'}, {0xBA, "║", '|'},
+        {0x0E, "♫", '#'}, {0xC9, "╔", '+'}, {0xCD, "═", '-'}, {0xBB, "╗", '+'}, {0xBA, "║", '|'},
         {0xC8, "╚", '+'}, {0xBC, "╝", '+'}, {0xDA, "┌", '+'}, {0xC4, "─", '-'}, {0xBF, "┐", '+'},
         {0xB3, "│", '|'}, {0xC0, "└", '+'}, {0xD9, "┘", '+'}, {0xF6, "÷", '/'}, {0xFB, "√", 'v'},
-        {0xFC, "ⁿ", 'n'}, {0xFD, "²", '2'}, {0x01, "☺", 'o'}, {0x0D, "♪", '*'}, {0x7F, "⌂", '^'},
+        {0xFC, "ⁿ", 'n'}, {0xFD, "²", '2'}, {0x01, "☺", 'o'}, {0x0D, "♪", '#'}, {0x7F, "⌂", '^'},
         {0x80, "Ç", 'C'}, {0x9A, "Ü", 'U'}, {0xE1, "ß", 'B'}, {0xE3, "π", 'p'}, {0xDB, "█", '#'},
         {0xFE, "■", '#'}, {0x41, "A", 'A'}, {0x20, " ", ' '}, {0x00, " ", ' '}, {0xFF, " ", ' '},
     };
@@ -38,6 +38,46 @@ TEST(Cp437, GlyphsReachTheTerminalAsTheirUnicodeCharacterOrAnAsciiStandIn) {
 
 // A slip in the 256-entry table shows as a duplicate, a control character or a byte that
 // does not come back from its own character.
+// An 8-bit terminal gets the glyphs its own character set has, and the ASCII stand-in for
+// the others: the glyph captions, the frame, the sound button.
+TEST(Cp437, EightBitCharacterSetsUseTheirOwnSigns) {
+    struct Case {
+        ByteCharset charset;
+        std::uint8_t glyph;
+        const char* bytes;
+    };
+    using enum ByteCharset;
+    static const Case kCases[] = {
+        {kLatin1, 0xF6, "\xF7"},  // ÷
+        {kLatin1, 0xFD, "\xB2"},  // ²
+        {kLatin1, 0xE1, "\xDF"},  // ß
+        {kLatin1, 0xAB, "\xBD"},  // ½
+        {kLatin1, 0xFB, "v"},     // √ is not in ISO-8859-1
+        {kLatin1, 0xC9, "+"},     // nor is box drawing
+        {kLatin1, 0x0E, "#"},     // nor are notes
+        {kLatin1, 0xFF, " "},     // the no-break space goes out as a space everywhere
+        {kLatin9, 0xF6, "\xF7"}, {kLatin9, 0xFD, "\xB2"},
+        {kLatin9, 0xAB, "%"},    // ISO-8859-15 has the euro sign where ISO-8859-1 has ½
+        {kKoi8R, 0xFB, "\x96"},  // √
+        {kKoi8R, 0xF6, "\x9F"},  // ÷
+        {kKoi8R, 0xFD, "\x9D"},  // ²
+        {kKoi8R, 0xC9, "\xA5"},  // ╔
+        {kKoi8R, 0xCD, "\xA0"},  // ═
+        {kKoi8R, 0xB7, "\xA7"},  // ╖
+        {kKoi8U, 0xC9, "\xA5"},  {kKoi8U, 0xB7, "+"},  // KOI8-U has a Ukrainian letter there
+        {kKoi8R, 0xFF, " "},     {kAscii, 0xF6, "/"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(GlyphBytes(c.glyph, false, c.charset), c.bytes)
+            << "byte " << Hex(c.glyph) << " in set " << static_cast<int>(c.charset);
+        EXPECT_EQ(GlyphBytes(c.glyph, true, c.charset), GlyphBytes(c.glyph, true));
+    }
+    for (int ch = 0x20; ch < 0x7F; ++ch) {
+        auto byte = static_cast<std::uint8_t>(ch);
+        EXPECT_EQ(GlyphBytes(byte, false, kKoi8R), std::string(1, static_cast<char>(ch)));
+    }
+}
+
 TEST(Cp437, EveryGlyphIsADistinctPrintableCharacterThatMapsBack) {
     std::set<char32_t> seen;
     for (int byte = 1; byte < 256; ++byte) {

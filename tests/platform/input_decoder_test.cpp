@@ -34,6 +34,9 @@ static std::ostream& operator<<(std::ostream& os, const MouseReport& m) {
 
 static std::ostream& operator<<(std::ostream& os, const InputEvent& e) {
     if (e.kind == InputEvent::Kind::kMouse) return os << e.mouse;
+    if (e.kind == InputEvent::Kind::kPaste) {
+        return os << "paste(" << Printable(e.paste.text) << (e.paste.whole ? ")" : ", not whole)");
+    }
     os << "key(";
     for (std::size_t i = 0; i < e.key.size(); ++i) {
         os << (i ? " " : "") << static_cast<int>(static_cast<unsigned char>(e.key[i]));
@@ -64,6 +67,13 @@ InputEvent Mouse(int col, int row, int buttons) {
     return e;
 }
 
+InputEvent Pasted(std::string text, bool whole = true) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::kPaste;
+    e.paste = {std::move(text), whole};
+    return e;
+}
+
 // A legacy mouse report: every value is sent plus 32, the cell 1-based.
 std::string X10(int code, int col1, int row1) {
     return std::string("\x1b[M") + static_cast<char>(code + 32) + static_cast<char>(col1 + 32) +
@@ -73,7 +83,7 @@ std::string X10(int code, int col1, int row1) {
 constexpr unsigned char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
                         kF8 = 66, kF9 = 67, kF10 = 68, kF11 = 133, kF12 = 134;
 constexpr unsigned char kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                        kDown = 80, kPgDn = 81, kInsert = 82, kDelete = 83;
+                        kDown = 80, kPgDn = 81, kInsert = 82, kDelete = 83, kCtrlInsert = 146;
 
 struct Case {
     std::string input;  // complete: nothing may stay pending
@@ -124,22 +134,44 @@ const std::vector<Case>& AllCases() {
          {Key('5')}},  // above U+10FFFF
         {"\xe2\x82\x1b[A", {Extended(kUp)}},
 
-        // Escape twice, and Alt+key, which must never type the key itself.
+        // An ESC glued to a byte that cannot continue a sequence is Escape, then that byte:
+        // so a terminal or multiplexer that held the Escape back loses neither key.
         {"\x1b\x1b[A", {Extended(kUp)}},  // Alt+Up, as some terminals send it
         {"\x1b\x1b"
          "5",
-         {Key(27)}},  // Escape, then Alt+5
-        {"\x1bm5", {Key('5')}},
+         {Key(27), Key(27), Key('5')}},
         {"\x1b"
-         "5",
-         {}},
-        {"\x1b\r", {}},
+         "6",
+         {Key(27), Key('6')}},
+        {"\x1bm5", {Key(27), Key('m'), Key('5')}},
+        {"\x1b\r", {Key(27), Key(13)}},
         {"\x1b\x7f"
          "1",
-         {Key('1')}},
+         {Key(27), Key(8), Key('1')}},
         {"\x1b\xc3\xa9"
          "5",
+         {Key(27), Key('5')}},
+        // The status report that releases an Escape held by GNU screen, and the report alone.
+        {"\x1b\x1b[0n", {Key(27)}},
+        {"\x1b\x1b[0n"
+         "7",
+         {Key(27), Key('7')}},
+        {"\x1b[0n", {}},
+
+        // Replies to the program's questions are strings that type nothing, ended by ST or BEL.
+        {"\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\"
+         "5",
          {Key('5')}},
+        {"\x1b]4;255;rgb:eeee/eeee/eeee\x07"
+         "5",
+         {Key('5')}},
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\"
+         "5",
+         {Key('5')}},
+        {"\x1b_x\x1b\\\x1b^y\x1b\\\x1bXz\x1b\\"
+         "5",
+         {Key('5')}},
+        {"\x1b]4;1\x1b[A", {Extended(kUp)}},  // cut short by another sequence
 
         // F1 in all its spellings, with and without modifiers.
         {"\x1bOP", {Extended(kF1)}},
@@ -165,6 +197,8 @@ const std::vector<Case>& AllCases() {
         {"\x1b[3~", {Extended(kDelete)}},
         {"\x1b[3;5~", {Extended(kDelete)}},
         {"\x1b[2~", {Extended(kInsert)}},
+        {"\x1b[2;5~", {Extended(kCtrlInsert)}},
+        {"\x1b[2;2~\x1b[2;3~", {Extended(kInsert), Extended(kInsert)}},
         {"\x1b[H\x1b[F\x1bOH\x1bOF",
          {Extended(kHome), Extended(kEnd), Extended(kHome), Extended(kEnd)}},
         {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
@@ -187,7 +221,8 @@ const std::vector<Case>& AllCases() {
 
         // Unknown sequences vanish whole; the key after them survives.
         {"\x1b[99~5", {Key('5')}},
-        {"\x1b[200~5", {Key('5')}},
+        {"\x1b[201~5", {Key('5')}},  // a paste's end marker outside a paste
+        {"\x1b[200;2~5", {Key('5')}},
         {"\x1b[~5", {Key('5')}},
         {"\x1b[2A5", {Key('5')}},
         {"\x1b[?1;2c5", {Key('5')}},
@@ -231,6 +266,18 @@ const std::vector<Case>& AllCases() {
          {Mouse(2, 2, 1), Mouse(3, 3, 1), Mouse(3, 3, 1)}},
         {"\x1b[<16;2;2M\x1b[<4;2;2m", {Mouse(1, 1, 1), Mouse(1, 1, 0)}},  // Ctrl, Shift
         {"\x1b[<0;300;1000M", {Mouse(299, 999, 1)}},
+
+        // Bracketed paste: the text between the markers is one paste, whatever it holds.
+        {"\x1b[200~12,345.5\x1b[201~", {Pasted("12,345.5")}},
+        {"1\x1b[200~2\x1b[201~3", {Key('1'), Pasted("2"), Key('3')}},
+        {"\x1b[200~\x1b[201~", {Pasted("")}},
+        {"\x1b[200~ 7\r\n\x1b[201~", {Pasted(" 7\r\n")}},
+        {"\x1b[200~\x1b[3~\x1b\x1bOP\x03\x1b[201~", {Pasted("\x1b[3~\x1b\x1bOP\x03")}},
+        {"\x1b[200~\x1b[<0;10;5M\x1b[201~", {Pasted("\x1b[<0;10;5M")}},
+        {"\x1b[200~1\x1b[200~2\x1b[201~5", {Pasted("1\x1b[200~2"), Key('5')}},  // nested start
+        {"\x1b[200~a\x1b[201b\x1b[20\x1b[201~", {Pasted("a\x1b[201b\x1b[20")}},
+        {"\x1b[200~\xc3\xa9\x1b[201~\xc3\xa9", {Pasted("\xc3\xa9")}},
+        {"\x1b[200~1\x1b[201~\x1b[200~2\x1b[201~", {Pasted("1"), Pasted("2")}},
 
         // Legacy mouse reports.
         {X10(0, 10, 5), {Mouse(9, 4, 1)}},
@@ -317,21 +364,21 @@ TEST(InputDecoder, LoneEscapeWaitsForTheEscapeDelay) {
     EXPECT_EQ(out, (Events{Key('5'), Key(27)}));
 }
 
-TEST(InputDecoder, EscapeAndTheNextByteInOneReadAreAltKey) {
-    // The same two bytes mean Escape then "5" when the delay passed between them.
-    std::string pending = "\x1b";
-    DecoderState state;
-    Events out;
-    DecodeInput(pending, true, state, out);
-    pending += "5";
-    DecodeInput(pending, false, state, out);
-    EXPECT_EQ(out, (Events{Key(27), Key('5')}));
-}
-
 TEST(InputDecoder, ExpiredUnfinishedSequencesAreDroppedAndTheNextKeyComesThrough) {
     static const std::string kUnfinished[] = {
-        "\x1b[",    "\x1bO",     "\x1b[1;5", "\x1b[[",       "\x1b[M",
-        "\x1b[M!!", "\x1b[<0;1", "\xe2\x82", "\xf0\x9f\x98", "\x1b[" + std::string(200, '9'),
+        "\x1b[",
+        "\x1bO",
+        "\x1b[1;5",
+        "\x1b[[",
+        "\x1b[M",
+        "\x1b[M!!",
+        "\x1b[<0;1",
+        "\xe2\x82",
+        "\xf0\x9f\x98",
+        "\x1b[" + std::string(200, '9'),
+        "\x1b]4;255",
+        "\x1bP1$r",
+        "\x1b]" + std::string(200, '9'),
     };
     for (const std::string& input : kUnfinished) {
         std::string pending = input;
@@ -405,6 +452,8 @@ TEST(InputDecoder, SurvivesAFloodOfRandomBytes) {
                     e.key.size() == 1 && static_cast<unsigned char>(e.key[0]) < 128;
                 const bool extended = e.key.size() == 2 && e.key[0] == static_cast<char>(255);
                 ASSERT_TRUE(ordinary || extended) << e;
+            } else if (e.kind == InputEvent::Kind::kPaste) {
+                ASSERT_LE(e.paste.text.size(), kMaxPasteBytes) << e;
             } else {
                 ASSERT_GE(e.mouse.buttons, 0) << e;
                 ASSERT_LE(e.mouse.buttons, 7) << e;
@@ -416,10 +465,65 @@ TEST(InputDecoder, SurvivesAFloodOfRandomBytes) {
     out.clear();
     DecodeInput(pending, true, state, out);
     EXPECT_EQ(pending, "");
+    EndUnfinishedPaste(state, out);
     out.clear();
     pending = "5";
     DecodeInput(pending, false, state, out);
     EXPECT_EQ(out, Events{Key('5')});
+}
+
+TEST(InputDecoder, AnOverlongPasteIsCutAndNotWholeWithoutGrowingPending) {
+    std::string pending = "\x1b[200~";
+    DecoderState state;
+    Events out;
+    for (int i = 0; i < 1024; ++i) {
+        pending += std::string(1023, '7') + "\x1b";  // ESC at the end of every read
+        DecodeInput(pending, false, state, out);
+        ASSERT_LT(pending.size(), kMaxSequenceBytes);
+        ASSERT_EQ(out, Events{});
+    }
+    pending += "[201~5";
+    DecodeInput(pending, false, state, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, InputEvent::Kind::kPaste);
+    EXPECT_EQ(out[0].paste.text, std::string(kMaxPasteBytes - 1, '7') + "\x1b");
+    EXPECT_FALSE(out[0].paste.whole);
+    EXPECT_EQ(out[1], Key('5'));
+}
+
+TEST(InputDecoder, APasteWithoutItsEndMarkerEndsWhenGivenUpAndKeysFollow) {
+    // The escape delay does not end a paste: a slow terminal may still send the rest.
+    std::string pending = "\x1b[200~12";
+    DecoderState state;
+    Events out;
+    DecodeInput(pending, true, state, out);
+    pending += "34\x1b[20";
+    DecodeInput(pending, false, state, out);
+    EXPECT_EQ(out, Events{});
+    EXPECT_EQ(pending, "\x1b[20");
+
+    EndUnfinishedPaste(state, out);
+    EXPECT_EQ(out, Events{Pasted("1234", false)});
+    DecodeInput(pending, true, state, out);  // the part of a marker is dropped like any other
+    pending += "5+";
+    DecodeInput(pending, false, state, out);
+    EXPECT_EQ(out, (Events{Pasted("1234", false), Key('5'), Key('+')}));
+
+    EndUnfinishedPaste(state, out);  // outside a paste: nothing
+    EXPECT_EQ(out.size(), 3u);
+}
+
+TEST(InputDecoder, AnEndMarkerCutShortByTheEscapeDelayIsText) {
+    std::string pending = "\x1b[200~1\x1b[2";
+    DecoderState state;
+    Events out;
+    DecodeInput(pending, false, state, out);
+    EXPECT_EQ(pending, "\x1b[2");
+    DecodeInput(pending, true, state, out);
+    EXPECT_EQ(pending, "");
+    pending = "0\x1b[201~";
+    DecodeInput(pending, false, state, out);
+    EXPECT_EQ(out, Events{Pasted("1\x1b[20")});
 }
 
 }  // namespace

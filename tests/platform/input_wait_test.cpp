@@ -117,6 +117,32 @@ TEST_F(InputWaitTest, EachGetMouseTakesOneReport) {
     EXPECT_EQ(buttons, 0);
 }
 
+// A flood of input is not kept whole: the queues hold what a user could type or click while
+// the program is busy, and the mouse queue always ends with the newest state.
+TEST_F(InputWaitTest, AFloodQueuesAFewKeysAndKeepsTheNewestMouseState) {
+    constexpr int kFlood = 100'000;
+    backend.Send(std::string(kFlood, 'x'));
+    int keys = 0;
+    try {
+        for (;;) {
+            if (!PollKey().empty()) ++keys;
+        }
+    } catch (const testing::ScriptEnded&) {
+    }
+    EXPECT_GE(keys, 16) << "fewer keys kept than a user types in a moment";
+    EXPECT_LE(keys, 1000) << "a flood of " << kFlood << " keys kept as keys";
+
+    std::string motion;
+    for (int i = 0; i < kFlood / 10; ++i)
+        motion += "\x1b[<35;" + std::to_string(i % 80 + 1) + ";1M";
+    backend.Send(motion + "\x1b[<0;10;5M");
+    int col, row, wheel, buttons, clip;
+    for (int i = 0; i < 1000; ++i) GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(buttons, 1) << "the press at the end of the flood was lost";
+    EXPECT_EQ(col, 9);
+    EXPECT_EQ(row, 4);
+}
+
 TEST_F(InputWaitTest, MouseCellsAreRelativeToTheCentredScreen) {
     backend.SetSize({100, 31});  // the screen starts at terminal column 10, row 3
     backend.Send("\x1b[<35;13;6M");
@@ -147,6 +173,72 @@ TEST(InputWaitNoMouse, MouseOperationsFailWithoutAMouse) {
     EXPECT_EQ(buttons, -1);
     EXPECT_EQ(clip, 5);
     EXPECT_NE(SetMouse(1, 1, 1, -1), 0);
+}
+
+}  // namespace
+}  // namespace zentrix
+
+namespace zentrix {
+namespace {
+
+TEST_F(InputWaitTest, KeysAndPressesDoNothingWhileTheSizeNoticeIsShown) {
+    int col, row, wheel, buttons, clip;
+    backend.SetSize({60, 20});
+    backend.Send("5\x1b[<0;30;10M");
+    EXPECT_EQ(PollKey(), "");
+    GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(buttons, 0) << "a click on the notice must not press a hidden button";
+
+    // A press begun on the calculator still ends when the window shrank meanwhile.
+    backend.SetSize({80, 25});
+    backend.Send("\x1b[<0;30;10M");
+    GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(buttons, 1);
+    backend.SetSize({60, 20});
+    backend.Send("\x1b[<0;30;10m");
+    GetMouse(col, row, wheel, buttons, clip);
+    EXPECT_EQ(buttons, 0);
+
+    backend.SetSize({80, 25});
+    backend.Send("6");
+    EXPECT_EQ(PollKey(), "6");
+}
+
+// GNU screen holds a lone ESC while mouse reporting is on. Idle, the program asks the terminal
+// outside for a status report through screen, and the reply brings the ESC along.
+TEST(ScreenEscapeProbe, AnIdlePollInsideScreenReleasesAHeldEscape) {
+    testing::FakeBackend backend;
+    TerminalTraits traits;
+    traits.multiplexer = Multiplexer::kScreen;
+    StartConsole(backend, traits);
+    EXPECT_EQ(PollKey(), "");
+    backend.TakeOutput();
+    const std::string probe = "\x1bP\x1b[5n\x1b\\";
+
+    backend.Send("\x1b[0n", 1000);  // nothing was held: the reply alone means nothing
+    backend.Send("\x1b[0n", 1010);
+    EXPECT_EQ(PollKey(), "");
+    EXPECT_EQ(backend.TakeOutput(), probe);
+    EXPECT_DOUBLE_EQ(backend.NowMs(), 200);
+
+    backend.Send("\x1b\x1b[0n", 2000);
+    std::string key;
+    for (int pass = 0; pass < 20 && key.empty(); ++pass) key = PollKey();
+    EXPECT_EQ(key, "\x1b");
+    EXPECT_DOUBLE_EQ(backend.NowMs(), 2000);
+
+    // Outside screen, or without mouse reporting, an idle poll just rests.
+    for (bool mouse : {true, false}) {
+        testing::FakeBackend plain;
+        plain.SetHasMouse(mouse);
+        traits.multiplexer = mouse ? Multiplexer::kNone : Multiplexer::kScreen;
+        StartConsole(plain, traits);
+        PollKey();
+        plain.TakeOutput();
+        plain.Send("7", 5000);
+        EXPECT_EQ(PollKey(), "7");
+        EXPECT_EQ(plain.Output(), "");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace zentrix {
@@ -34,7 +37,8 @@ TEST(Palette, SgrParametersForEachKindOfTerminal) {
         {0x06, kAnsi16, "33;40"},
         {0x04, kAnsi16, "31;40"},
         {0x17, kAnsi16, "37;44"},
-        {0x67, kAnsi16, "37;43"},
+        {0x67, kAnsi16, "30;43"},  // captions on the keypad, which is yellow here
+        {0x6E, kAnsi16, "31;43;4"},
         {0x4F, kAnsi16, "97;41"},
         {0x0E, kAnsi16, "93;40"},
         {0x0A, kAnsi16, "92;40"},
@@ -45,6 +49,10 @@ TEST(Palette, SgrParametersForEachKindOfTerminal) {
         {0x80, kLinuxConsole, "0;5;30;40"},
         {0x4F, kLinuxConsole, "0;1;37;41"},
         {0xE9, kLinuxConsole, "0;1;5;34;43"},
+        // In VGA text mode blink only blinks: bright backgrounds stay dark.
+        {0x80, kVgaConsole, "0;30;40"},
+        {0xE9, kVgaConsole, "0;1;34;43"},
+        {0x4F, kVgaConsole, "0;1;37;41"},
         {0x16, kLinuxConsole, "0;33;44"},
     };
     for (const Case& c : kCases) {
@@ -77,6 +85,10 @@ TEST(Palette, ColourChangeNamesOnlyTheHalfThatChanged) {
         {0x6E, 0x67, kTrueColor, "\x1b[38;2;255;255;85m"},
         {0x4F, 0x67, kPalette256, "\x1b[38;5;231;48;5;124m"},
         {0x61, 0x67, kAnsi16, "\x1b[34m"},
+        {0x6E, 0x67, kAnsi16, "\x1b[31;4m"},
+        {0x67, 0x6E, kAnsi16, "\x1b[30;24m"},
+        {0x17, 0x6E, kAnsi16, "\x1b[37;44;24m"},
+        {0x60, 0x67, kAnsi16, ""},                     // black either way
         {0x07, 0x80, kLinuxConsole, "\x1b[0;37;40m"},  // the blink must go too
         {0x87, 0x07, kLinuxConsole, "\x1b[0;5;37;40m"},
         {0x07, 0x07, kLinuxConsole, ""},
@@ -87,6 +99,81 @@ TEST(Palette, ColourChangeNamesOnlyTheHalfThatChanged) {
         EXPECT_EQ(out, c.out) << "0x" << std::hex << c.previous << " -> 0x" << c.attr << " in "
                               << ModeName(c.mode);
     }
+}
+
+// The default palettes of the 16 ANSI colours in xterm and in VTE terminals.
+constexpr std::array<Rgb, 16> kXtermAnsi = {{
+    {0x00, 0x00, 0x00},
+    {0xCD, 0x00, 0x00},
+    {0x00, 0xCD, 0x00},
+    {0xCD, 0xCD, 0x00},
+    {0x00, 0x00, 0xEE},
+    {0xCD, 0x00, 0xCD},
+    {0x00, 0xCD, 0xCD},
+    {0xE5, 0xE5, 0xE5},
+    {0x7F, 0x7F, 0x7F},
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0xFF, 0xFF, 0x00},
+    {0x5C, 0x5C, 0xFF},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
+}};
+constexpr std::array<Rgb, 16> kVteAnsi = {{
+    {0x00, 0x00, 0x00},
+    {0xC0, 0x00, 0x00},
+    {0x00, 0xC0, 0x00},
+    {0xC0, 0xC0, 0x00},
+    {0x00, 0x00, 0xC0},
+    {0xC0, 0x00, 0xC0},
+    {0x00, 0xC0, 0xC0},
+    {0xC0, 0xC0, 0xC0},
+    {0x3F, 0x3F, 0x3F},
+    {0xFF, 0x3F, 0x3F},
+    {0x3F, 0xFF, 0x3F},
+    {0xFF, 0xFF, 0x3F},
+    {0x3F, 0x3F, 0xFF},
+    {0xFF, 0x3F, 0xFF},
+    {0x3F, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// WCAG relative luminance and contrast ratio.
+double Luminance(Rgb c) {
+    auto linear = [](int v) {
+        double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Contrast(Rgb a, Rgb b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Palette, SixteenColourTextReadsInTheDefaultPalettes) {
+    struct Pair {
+        int attr;
+        const char* what;
+    };
+    static const Pair kPairs[] = {
+        {0x67, "caption on the keypad"}, {0x6E, "highlighted caption"},
+        {0x4F, "pressed button"},        {0x17, "frame"},
+        {0x0A, "display digits"},        {0x04, "error message"},
+    };
+    for (const auto* palette : {&kXtermAnsi, &kVteAnsi}) {
+        const char* name = palette == &kXtermAnsi ? "xterm" : "VTE";
+        for (const Pair& p : kPairs) {
+            AnsiLook look = Ansi16Look(static_cast<std::uint8_t>(p.attr));
+            EXPECT_GE(Contrast((*palette)[look.fg], (*palette)[look.bg]), 3.0)
+                << p.what << " in " << name;
+        }
+    }
+    AnsiLook plain = Ansi16Look(0x67), highlighted = Ansi16Look(0x6E);
+    EXPECT_NE(plain.fg, highlighted.fg);
+    EXPECT_TRUE(highlighted.underline && !plain.underline);
+    EXPECT_EQ(plain.bg, highlighted.bg);
 }
 
 }  // namespace

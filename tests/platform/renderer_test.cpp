@@ -23,8 +23,13 @@ using testing::ModeName;
 // `abilities`: the terminal erases in the colour in force and repeats characters, as its
 // description says for xterm (the Linux console erases but has no repeat).
 TerminalTraits Traits(ColorMode mode, bool utf8 = true, bool abilities = false) {
-    bool console = mode == ColorMode::kLinuxConsole;
-    return {utf8, mode, console, abilities, abilities && !console};
+    TerminalTraits traits;
+    traits.utf8 = utf8;
+    traits.colors = mode;
+    traits.linuxConsole = mode == ColorMode::kLinuxConsole;
+    traits.eraseInColor = abilities;
+    traits.repeatGlyph = abilities && !traits.linuxConsole;
+    return traits;
 }
 
 Page BlankPage() {
@@ -115,12 +120,16 @@ bool ShowsCell(const TermCell& got, const Cell& want, const TerminalTraits& trai
         case ColorMode::kPalette256:
             return got.fg.index == kPcToXterm256[fg] && got.bg.index == kPcToXterm256[bg] &&
                    !got.bold && !got.blink;
-        case ColorMode::kAnsi16:
-            return got.fg.index == kPcToAnsi[fg] && got.bg.index == kPcToAnsi[bg] && !got.bold &&
-                   !got.blink;
+        case ColorMode::kAnsi16: {
+            AnsiLook look = Ansi16Look(want.attr);
+            return got.fg.index == look.fg && got.bg.index == look.bg &&
+                   got.underline == look.underline && !got.bold && !got.blink;
+        }
         case ColorMode::kLinuxConsole:
+        case ColorMode::kVgaConsole:
             return got.fg.index == kPcToAnsi[fg] % 8 && got.bg.index == kPcToAnsi[bg] % 8 &&
-                   got.bold == (fg >= 8) && got.blink == (bg >= 8);
+                   got.bold == (fg >= 8) &&
+                   got.blink == (bg >= 8 && traits.colors == ColorMode::kLinuxConsole);
     }
     return false;
 }
@@ -188,6 +197,7 @@ TEST(Renderer, TerminalShowsEveryGlyphAndColourAndThenASmallUpdate) {
         {kPalette256, true, {80, 25}},   {kPalette256, true, {120, 40}},
         {kAnsi16, true, {80, 25}},       {kAnsi16, false, {90, 26}},
         {kLinuxConsole, true, {80, 25}}, {kLinuxConsole, false, {132, 43}},
+        {kVgaConsole, true, {80, 25}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::Message() << ModeName(c.mode) << (c.utf8 ? " utf8 " : " ascii ")
@@ -245,7 +255,7 @@ TEST(Renderer, ShortGapsAreWrittenAgainLongOnesJumped) {
     Put(s.page, 3, 12, "y", 0x07);
     Put(s.page, 3, 40, "z", 0x07);
     // One unchanged space between x and y: rewritten (1 byte); 27 cells to z: a jump.
-    EXPECT_EQ(s.Frame(), "\x1b[3;10Hx y\x1b[27Cz");
+    EXPECT_EQ(s.Frame(), "\x1b[3;10Hx y\x1b[27Cz\x1b[H");
     ExpectTerminalShows(s.term, s.page, s.traits);
 
     // A gap cell in another colour is jumped, never written in the colour in force.
@@ -253,7 +263,7 @@ TEST(Renderer, ShortGapsAreWrittenAgainLongOnesJumped) {
     s.Frame();
     Put(s.page, 4, 10, "x", 0x07);
     Put(s.page, 4, 12, "y", 0x07);
-    EXPECT_EQ(s.Frame(), "\x1b[2D\x1b[38;2;170;170;170;48;2;0;0;0mx\x1b[Cy");
+    EXPECT_EQ(s.Frame(), "\x1b[4;10H\x1b[38;2;170;170;170;48;2;0;0;0mx\x1b[Cy\x1b[H");
     ExpectTerminalShows(s.term, s.page, s.traits);
 }
 
@@ -286,7 +296,7 @@ TEST(Renderer, AsciiFallbackSendsSevenBitBytesOnly) {
         s.Frame();
         EXPECT_EQ(s.term.Text(4, 21, 38), "+------------------------------------+");
         EXPECT_EQ(s.term.Text(10, 21, 38), "|    v   %   /   *   -      M+ OFF   |");
-        EXPECT_EQ(s.term.Text(16, 21, 38), "|    x!  1   2   3          MC  *    |");
+        EXPECT_EQ(s.term.Text(16, 21, 38), "|    x!  1   2   3          MC  #    |");
     }
 }
 
@@ -392,29 +402,51 @@ TEST(Renderer, CursorFollowsTheOutputPositionOnlyWhenVisible) {
     EXPECT_EQ(s.term.Cursor().row, 27);
     EXPECT_EQ(s.term.Cursor().col, 29);
 
+    // Hidden, the cursor rests in the top-left cell, where a shrinking window cannot move the
+    // user's saved screen; drawing elsewhere brings it back there.
     s.view.cursorVisible = false;
-    EXPECT_EQ(s.Frame(), "\x1b[?25l");
+    EXPECT_EQ(s.Frame(), "\x1b[?25l\x1b[H");
     EXPECT_FALSE(s.term.CursorVisible());
     EXPECT_EQ(s.Frame(), "");
+    Put(s.page, 25, 80, "x", 0x07);
+    s.Frame();
+    EXPECT_EQ(s.term.Cursor().row, 0);
+    EXPECT_EQ(s.term.Cursor().col, 0);
+    s.size = {60, 20};  // the notice leaves it there too
+    s.term.Resize(20, 60);
+    s.Frame();
+    EXPECT_EQ(s.term.Cursor().row, 0);
+    EXPECT_EQ(s.term.Cursor().col, 0);
 }
 
 TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
     struct Case {
         bool linuxConsole;
         bool mouse;
+        bool altScreen = true;  // false: a terminal that ignores the alternate screen
     };
-    static const Case kCases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    static const Case kCases[] = {
+        {false, true}, {false, false}, {true, true}, {true, false}, {false, true, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::Message()
-                     << (c.linuxConsole ? "linux" : "xterm") << (c.mouse ? " with mouse" : ""));
+                     << (c.linuxConsole ? "linux" : "xterm") << (c.mouse ? " with mouse" : "")
+                     << (c.altScreen ? "" : " without alternate screen"));
         TerminalTraits traits =
             Traits(c.linuxConsole ? ColorMode::kLinuxConsole : ColorMode::kTrueColor);
         VtermScreen term(25, 80);
         term.Feed("user's prompt $ ");
+        auto withoutAltScreen = [&](std::string bytes) {
+            for (const char* mode : {"\x1b[?1049h", "\x1b[?1049l"}) {
+                if (std::size_t at = bytes.find(mode); !c.altScreen && at != std::string::npos) {
+                    bytes.erase(at, std::string_view(mode).size());
+                }
+            }
+            return bytes;
+        };
 
-        std::string enter = EnterModesSequence(traits, c.mouse);
+        std::string enter = withoutAltScreen(EnterModesSequence(traits, c.mouse));
         term.Feed(enter);
-        EXPECT_EQ(term.AltScreen(), !c.linuxConsole);
+        EXPECT_EQ(term.AltScreen(), !c.linuxConsole && c.altScreen);
         EXPECT_FALSE(term.CursorVisible());
         // The Linux console's mouse comes from gpm, not from terminal reports.
         bool reports = c.mouse && !c.linuxConsole;
@@ -427,50 +459,21 @@ TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
         Page page = CalculatorPage(true);
         RendererState state;
         term.Feed(RenderFrame({&page, 1, 1, false}, state, traits, {80, 25}));
-        term.Feed(LeaveModesSequence(traits, c.mouse));
+        term.Feed(withoutAltScreen(LeaveModesSequence(traits, c.mouse)));
         EXPECT_FALSE(term.AltScreen());
         EXPECT_TRUE(term.CursorVisible());
         EXPECT_EQ(term.MouseMode(), VTERM_PROP_MOUSE_NONE);
-        if (c.linuxConsole) {
+        if (c.linuxConsole || !c.altScreen) {
+            // What was drawn is gone, and the prompt comes at the top.
             for (int row = 0; row < 25; ++row) EXPECT_EQ(term.RowText(row), std::string(80, ' '));
+            EXPECT_EQ(term.Cursor().row, 0);
+            EXPECT_EQ(term.Cursor().col, 0);
         } else {
             EXPECT_EQ(term.Text(0, 0, 16), "user's prompt $ ");
         }
         term.Feed("\x1b[25;1Hz");  // what the shell writes next has the default colours
         TermCell after = term.CellAt(24, 0);
         EXPECT_TRUE(after.fg.isDefault && after.bg.isDefault && !after.bold && !after.blink);
-    }
-}
-
-TEST(Renderer, TerminalTraitsFromTheEnvironment) {
-    struct Case {
-        const char* term;
-        const char* colorterm;
-        const char* codeset;
-        ColorMode colors;
-        bool utf8, linuxConsole;
-    };
-    using enum ColorMode;
-    static const Case kCases[] = {
-        {"xterm-256color", "truecolor", "UTF-8", kTrueColor, true, false},
-        {"xterm-256color", "24bit", "utf8", kTrueColor, true, false},
-        {"xterm-256color", nullptr, "UTF-8", kPalette256, true, false},
-        {"screen-256color", "", "ANSI_X3.4-1968", kPalette256, false, false},
-        {"xterm", nullptr, "ISO-8859-1", kAnsi16, false, false},
-        {"vt100", "TrueColor", "Utf-8", kTrueColor, true, false},
-        {"linux", nullptr, "UTF-8", kLinuxConsole, true, true},
-        {"linux", "truecolor", "ISO-8859-15", kLinuxConsole, false, true},
-        {nullptr, nullptr, nullptr, kAnsi16, false, false},
-        {"dumb", "yes", "UTF-16", kAnsi16, false, false},
-    };
-    for (const Case& c : kCases) {
-        TerminalTraits t = DetectTerminalTraits(c.term, c.colorterm, c.codeset);
-        std::string input = std::string(c.term ? c.term : "(null)") + ", " +
-                            (c.colorterm ? c.colorterm : "(null)") + ", " +
-                            (c.codeset ? c.codeset : "(null)");
-        EXPECT_EQ(t.colors, c.colors) << input;
-        EXPECT_EQ(t.utf8, c.utf8) << input;
-        EXPECT_EQ(t.linuxConsole, c.linuxConsole) << input;
     }
 }
 

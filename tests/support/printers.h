@@ -15,6 +15,8 @@ inline const char* ModeName(ColorMode mode) {
             return "truecolor";
         case ColorMode::kLinuxConsole:
             return "linux";
+        case ColorMode::kVgaConsole:
+            return "vga";
     }
     return "?";
 }

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -28,6 +30,22 @@ double MonotonicSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t close = text.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    // Field 3 (state) is the first after the name; utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14) utime = std::stol(field);
+        if (index == 15) stime = std::stol(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -37,8 +55,8 @@ namespace {
 // Variables of the test's own environment that would make the program's run depend on
 // where the test runs.
 bool InheritedVariable(std::string_view name) {
-    static constexpr std::string_view kDropped[] = {"LANG", "LANGUAGE", "TERM", "COLORTERM",
-                                                    "HOME", "COLUMNS",  "LINES"};
+    static constexpr std::string_view kDropped[] = {
+        "LANG", "LANGUAGE", "TERM", "COLORTERM", "HOME", "COLUMNS", "LINES", "STY", "TMUX"};
     if (name.starts_with("LC_")) return false;
     return std::find(std::begin(kDropped), std::end(kDropped), name) == std::end(kDropped);
 }
@@ -88,23 +106,43 @@ void SetFlags(int fd, int fdFlags, int statusFlags) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | statusFlags);
 }
 
+// What the stand-in shell reports on each change of the program's state.
+struct StatusReport {
+    int status = 0;         // as waitpid gives it
+    double cpuSeconds = 0;  // user and system time the program used so far
+};
+
+// How the program is started: which signals it finds blocked, and whether it leads its own
+// session instead of running as a job of the stand-in shell.
+struct StartMode {
+    bool sessionLeader = false;
+    sigset_t blocked;
+};
+
 // In the forked child: become the session leader that owns the terminal, start the program
-// as a job in the foreground, and report each change of its state (waitpid status) through
-// `report`. Only async-signal-safe calls from here on.
-[[noreturn]] void RunShell(int slave, int report, char** argv, char** envp) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+// as a job in the foreground, and report each change of its state through `report`. Only
+// async-signal-safe calls from here on.
+[[noreturn]] void RunShell(int slave, int report, char** argv, char** envp, const StartMode& mode) {
+    if (!mode.sessionLeader) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+    }
+    // Like a shell that ignores hangups, it outlives its terminal to report on the program.
+    signal(SIGHUP, SIG_IGN);
     pid_t program = fork();
     if (program == 0) {
-        setpgid(0, 0);
+        if (mode.sessionLeader) {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+        } else {
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN);  // taking the foreground from the background would stop us
+            tcsetpgrp(slave, getpid());
+        }
         rlimit noCore{0, 0};  // SIGQUIT and crashes leave no core files behind
         setrlimit(RLIMIT_CORE, &noCore);
-        signal(SIGTTOU, SIG_IGN);  // taking the foreground from the background would stop us
-        tcsetpgrp(slave, getpid());
         for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        sigprocmask(SIG_SETMASK, &mode.blocked, nullptr);
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
         dup2(slave, STDERR_FILENO);
@@ -116,18 +154,23 @@ void SetFlags(int fd, int fdFlags, int statusFlags) {
         _exit(127);
     }
     if (program < 0) _exit(1);
-    setpgid(program, program);
+    // A session leader has its own process group already.
+    if (!mode.sessionLeader) setpgid(program, program);
     close(slave);
     [[maybe_unused]] ssize_t n = write(report, &program, sizeof program);
     for (;;) {
-        int status = 0;
-        pid_t got = waitpid(program, &status, WUNTRACED | WCONTINUED);
+        StatusReport state;
+        rusage usage{};
+        pid_t got = wait4(program, &state.status, WUNTRACED | WCONTINUED, &usage);
         if (got < 0) {
             if (errno == EINTR) continue;
             _exit(1);
         }
-        n = write(report, &status, sizeof status);
-        if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+        state.cpuSeconds =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        n = write(report, &state, sizeof state);
+        if (WIFEXITED(state.status) || WIFSIGNALED(state.status)) _exit(0);
     }
 }
 
@@ -163,6 +206,11 @@ void PtySession::Start(const std::vector<std::string>& argvIn, const PtyOptions&
     SetFlags(slave_, FD_CLOEXEC, 0);
     if (tcgetattr(slave_, &initialTermios_) != 0) Fail("tcgetattr");
 
+    StartMode mode;
+    mode.sessionLeader = options.sessionLeader;
+    sigemptyset(&mode.blocked);
+    for (int sig : options.blockedSignals) sigaddset(&mode.blocked, sig);
+
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) Fail("pipe2");
     startSeconds_ = MonotonicSeconds();
@@ -171,7 +219,7 @@ void PtySession::Start(const std::vector<std::string>& argvIn, const PtyOptions&
     if (shell_ == 0) {
         close(master_);
         close(report[0]);
-        RunShell(slave_, report[1], argv.data(), envp.data());
+        RunShell(slave_, report[1], argv.data(), envp.data(), mode);
     }
     close(report[1]);
     statusPipe_ = report[0];
@@ -222,27 +270,29 @@ double PtySession::ElapsedMs() const {
 
 void PtySession::ReadStatus() {
     for (;;) {
-        int status = 0;
-        ssize_t n = read(statusPipe_, &status, sizeof status);
+        StatusReport state;
+        ssize_t n = read(statusPipe_, &state, sizeof state);
         if (n == 0) {  // the stand-in shell has gone
             close(statusPipe_);
             statusPipe_ = -1;
             return;
         }
-        if (n != sizeof status) return;
-        if (WIFSTOPPED(status)) {
+        if (n != sizeof state) return;
+        if (WIFSTOPPED(state.status)) {
             stopped_ = true;
-        } else if (WIFCONTINUED(status)) {
+        } else if (WIFCONTINUED(state.status)) {
             stopped_ = false;
         } else {
             stopped_ = false;
-            exitStatus_ = status;
+            exitStatus_ = state.status;
+            cpuAtExit_ = state.cpuSeconds;
         }
     }
 }
 
 bool PtySession::ReadOnce(double timeoutMs) {
-    pollfd fds[2] = {{master_, POLLIN, 0}, {statusPipe_, POLLIN, 0}};
+    // A negative descriptor is left out of the poll: a closed or paused terminal reads nothing.
+    pollfd fds[2] = {{reading_ ? master_ : -1, POLLIN, 0}, {statusPipe_, POLLIN, 0}};
     int count = statusPipe_ >= 0 ? 2 : 1;
     int ready = poll(fds, static_cast<nfds_t>(count), std::max(0, static_cast<int>(timeoutMs)));
     if (ready <= 0) return false;
@@ -264,6 +314,11 @@ bool PtySession::ReadOnce(double timeoutMs) {
         if (!replies.empty()) Send(replies);
     }
     return got;
+}
+
+void PtySession::CloseTerminal() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
 }
 
 void PtySession::Pump(double ms) {
@@ -303,7 +358,7 @@ void PtySession::Send(std::string_view bytes) {
     double deadline = MonotonicSeconds() + 5.0;
     while (!bytes.empty()) {
         // Reads while writing: a program blocked on its own output reads no input.
-        pollfd p{master_, POLLOUT | POLLIN, 0};
+        pollfd p{master_, static_cast<short>(POLLOUT | (reading_ ? POLLIN : 0)), 0};
         int left = static_cast<int>((deadline - MonotonicSeconds()) * 1000.0);
         if (left <= 0) throw std::runtime_error("pty_session: the program takes no input");
         if (poll(&p, 1, left) <= 0) continue;

@@ -31,15 +31,23 @@ namespace zentrix::testing {
 struct PtyOptions {
     int cols = 80;
     int rows = 25;
-    // Environment of the program. Start: the test's own environment without its locale and
-    // terminal variables, then TERM=xterm-256color, LANG=C.UTF-8 and HOME pointing at a
-    // fresh folder whose .asoundrc sends all sound to ALSA's null device. An entry here
+    // Environment of the program. Start: the test's own environment without its locale,
+    // terminal and multiplexer variables, then TERM=xterm-256color, LANG=C.UTF-8 and HOME pointing
+    // at a fresh folder whose .asoundrc sends all sound to ALSA's null device. An entry here
     // replaces a variable; an empty value removes it.
     std::map<std::string, std::string> env;
+    // The program leads a session of its own on the terminal, as when a terminal or a
+    // multiplexer starts it directly: its process group is orphaned, and the kernel
+    // discards the stop signals sent to it.
+    bool sessionLeader = false;
+    // Signals blocked when the program starts, as a parent may leave them.
+    std::vector<int> blockedSignals;
 };
 
 // The monotonic clock in seconds, for deadlines in tests and benchmarks.
 double MonotonicSeconds();
+// The CPU time (user and system) a running process has used, in seconds; -1 when it is gone.
+double ProcessCpuSeconds(pid_t pid);
 
 // One read from the terminal: when (milliseconds since the program was started) and how much.
 struct PtyRead {
@@ -82,9 +90,17 @@ class PtySession {
     void Resize(int cols, int rows);
     void Signal(int sig);
 
+    // The terminal goes away (its window closes): the master side is closed.
+    void CloseTerminal();
+    // A terminal that stops reading (false) or reads again (true): while it does not read,
+    // the program's output piles up until its writes block.
+    void SetReading(bool reading) { reading_ = reading; }
+
     // The program's wait status (as waitpid gives it) once it has ended, reading its last
     // output; nothing if it is still running after `timeoutMs`.
     std::optional<int> WaitExit(double timeoutMs = 5000);
+    // The CPU time (user and system) the program used in all, once it has ended.
+    std::optional<double> CpuSecondsAtExit() const { return cpuAtExit_; }
     // Whether the program has been stopped (SIGTSTP) within `timeoutMs`.
     bool WaitStopped(double timeoutMs = 5000);
     bool Stopped() const { return stopped_; }
@@ -118,6 +134,8 @@ class PtySession {
     pid_t shell_ = -1;  // the session leader standing in for a job-control shell
     pid_t pid_ = -1;    // the program
     std::optional<int> exitStatus_;
+    std::optional<double> cpuAtExit_;
+    bool reading_ = true;
     bool stopped_ = false;
     termios initialTermios_{};
     std::string home_;

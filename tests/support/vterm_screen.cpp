@@ -63,6 +63,7 @@ TermCell VtermScreen::CellAt(int row, int col) const {
     cell.bold = raw.attrs.bold;
     cell.blink = raw.attrs.blink;
     cell.reverse = raw.attrs.reverse;
+    cell.underline = raw.attrs.underline != 0;
     return cell;
 }
 

@@ -37,6 +37,7 @@ struct TermCell {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
 };
 
 struct TermCursor {
