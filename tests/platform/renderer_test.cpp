@@ -555,8 +555,9 @@ TEST(Renderer, BytesWhereTheTerminalErasesAndRepeats) {
 
         // The pointer as the mouse moves it, cell by cell, onto the frame and into it: black
         // on dark grey over black cells, white on black over coloured ones. The pointer and
-        // the cell it leaves differ in both colours, so a step takes two colour changes: in
-        // 24-bit colour about 30 bytes of them.
+        // the cell it leaves differ in both colours, so a step takes two colour changes (in
+        // 24-bit colour about 30 bytes of them), and the hidden cursor goes back to the
+        // top-left after every frame, so each step starts with an absolute move.
         std::size_t step = 0, glyphStep = 0;
         bool wasBlank = true;
         for (auto [row, col] : {std::pair{2, 3},
@@ -587,8 +588,8 @@ TEST(Renderer, BytesWhereTheTerminalErasesAndRepeats) {
         EXPECT_LE(first, 1000u) << ModeName(mode);
         EXPECT_LE(hide, 250u) << ModeName(mode);
         const bool trueColor = mode == kTrueColor;
-        EXPECT_LE(step, trueColor ? 48u : 40u) << ModeName(mode);
-        EXPECT_LE(glyphStep, trueColor ? 56u : 40u) << ModeName(mode);
+        EXPECT_LE(step, trueColor ? 50u : 40u) << ModeName(mode);
+        EXPECT_LE(glyphStep, trueColor ? 64u : 48u) << ModeName(mode);
     }
 }
 
