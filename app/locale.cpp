@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "platform/utf8.h"
 #include "ui/display.h"
 #include "ui/keypad.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 // Captions as code page 437 bytes: 0xF6 is the division sign, 0xFB the root, 0xFC the
 // superscript n and 0xFD the superscript 2.
-constexpr GlyphSet kPlainGlyphs{" / ", "SQR", "x^n", "x^2"};
 constexpr GlyphSet kFullGlyphs{" \xF6 ", " \xFB ", " x\xFC", " x\xFD"};
 constexpr GlyphSet kWesternGlyphs{" \xF6 ", "SQR", "x^n", " x\xFD"};
 constexpr GlyphSet kCentralGlyphs{" \xF6 ", "SQR", "x^n", "x^2"};
@@ -53,29 +53,11 @@ constexpr long kNoCodePoint = -1;
 
 // The one character a UTF-8 text consists of, or kNoCodePoint.
 long SingleUtf8CodePoint(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    long codePoint = 0;
-    if (lead < 0x80) {
-        length = 1;
-        codePoint = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        codePoint = lead & 0x07;
+    const Utf8Decoded decoded = DecodeUtf8(text);
+    if (decoded.status != Utf8Decoded::Status::kCharacter || decoded.length != text.size()) {
+        return kNoCodePoint;
     }
-    if (length == 0 || text.size() != length) return kNoCodePoint;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return kNoCodePoint;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    return codePoint;
+    return static_cast<long>(decoded.codePoint);
 }
 
 // The one character a text in an 8-bit character set consists of, as far as a separator
@@ -166,11 +148,7 @@ void InitSeparators() {
 }
 
 void InitGlyphs() {
-    const GlyphSet glyphs = GlyphsForCodePage(CodePageForCharset(CharsetOfEnvironment()));
-    GlyphDivide = glyphs.divide;
-    GlyphSqrt = glyphs.sqrt;
-    GlyphPower = glyphs.power;
-    GlyphSquare = glyphs.square;
+    SetGlyphs(GlyphsForCodePage(CodePageForCharset(CharsetOfEnvironment())));
 }
 
 }  // namespace zentrix

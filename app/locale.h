@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/keypad.h"
+
 namespace zentrix {
 
 // Sets DecimalSeparator and ThousandsSeparator from the process locale's numeric
@@ -19,12 +21,6 @@ void InitGlyphs();
 int CodePageForCharset(std::string_view charset);
 
 // The four captions for a code page (plain ones for a code page without the glyphs).
-struct GlyphSet {
-    std::string_view divide;
-    std::string_view sqrt;
-    std::string_view power;
-    std::string_view square;
-};
 GlyphSet GlyphsForCodePage(int codePage);
 
 // A separator as the locale writes it (in `charset`), turned into the code page 437 text

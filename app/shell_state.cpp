@@ -2,14 +2,14 @@
 
 namespace zentrix {
 
-bool MousePresent = true;
-bool CursorRedraw = false;
-int StartRow = 1;
-int PressCol = 0;
-int PressRow = 0;
-int MouseCursorCol = 1;
-int MouseCursorRow = 1;
-int MouseCursorAttr = 0x07;
+bool MousePresent;
+bool CursorRedraw;
+int StartRow;
+int PressCol;
+int PressRow;
+int MouseCursorCol;
+int MouseCursorRow;
+int MouseCursorAttr;
 
 void ResetShellState() {
     MousePresent = true;
@@ -19,5 +19,10 @@ void ResetShellState() {
     MouseCursorCol = MouseCursorRow = 1;
     MouseCursorAttr = 0x07;
 }
+
+namespace {
+// The start values hold from the beginning, not only after the first reset.
+[[maybe_unused]] const bool kStarted = (ResetShellState(), true);
+}  // namespace
 
 }  // namespace zentrix

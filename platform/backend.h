@@ -1,18 +1,21 @@
-// The one door between the console and the outside world: terminal, clock, speaker.
-// The real program installs the terminal backend; tests install a scripted terminal
-// with a virtual clock and a recording speaker. Only the console (platform/) and the code
-// that picks the backend at start-up (app/main.cpp) see it.
+// What the console needs from the outside world: terminal, clock, speaker. The real program
+// hands StartConsole the terminal backend (app/main.cpp); tests hand it a scripted terminal
+// with a virtual clock and a recording speaker. The rest of the program goes through the
+// console operations (console.h), which name this class without including it.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/screen_size.h"
+
 namespace zentrix {
 
+// A terminal whose size cannot be asked counts as exactly the screen's size.
 struct TerminalSize {
-    int cols = 80;
-    int rows = 25;
+    int cols = kScreenCols;
+    int rows = kScreenRows;
 };
 
 // Things that happen to the terminal outside its input stream.

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/append_number.h"
 #include "platform/cp437.h"
 #include "platform/cursor_moves.h"
 #include "platform/palette.h"
@@ -207,13 +208,16 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
         return false;
     }
     std::uint8_t attr = CommonestBlankAttr(wanted, traits);
-    std::string sgr = SgrParameters(attr, traits.colors);
+    // Both colours from a clean pen: "ESC [ 0 ;" in front of what sets them, unless that
+    // already starts from a reset (the console's form does).
+    std::string sgr;
+    AppendColorChange(sgr, attr, -1, traits.colors);
+    sgr.erase(0, 2);
     bool exact = size.cols == kScreenCols && size.rows == kScreenRows;
     // Around a centred screen the terminal keeps its own colours.
     out += exact ? "\x1b[" : "\x1b[0m\x1b[2J\x1b[";
-    if (sgr.rfind("0;", 0) != 0) out += "0;";
+    if (sgr.rfind("0;", 0) != 0 && sgr.rfind("0m", 0) != 0) out += "0;";
     out += sgr;
-    out += 'm';
     if (exact) {
         out += "\x1b[2J";
     } else {

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/terminal_traits.h"
+#include "platform/utf8.h"
 
 namespace zentrix {
 
@@ -79,48 +79,9 @@ inline constexpr std::string_view kCp437ToAscii =
 // clang-format on
 static_assert(kCp437ToAscii.size() == 256);
 
-// One character in UTF-8: 1 to 4 bytes.
-struct Utf8Char {
-    std::array<char, 4> bytes{};
-    std::uint8_t size = 0;
-    constexpr std::string_view View() const { return {bytes.data(), size}; }
-};
-
-constexpr Utf8Char EncodeUtf8(char32_t cp) {
-    Utf8Char u;
-    auto put = [&u](unsigned value) { u.bytes[u.size++] = static_cast<char>(value & 0xFF); };
-    if (cp < 0x80) {
-        put(cp);
-    } else if (cp < 0x800) {
-        put(0xC0 | (cp >> 6));
-        put(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        put(0xE0 | (cp >> 12));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    } else {
-        put(0xF0 | ((cp >> 18) & 0x07));
-        put(0x80 | ((cp >> 12) & 0x3F));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    }
-    return u;
-}
-
-inline void AppendUtf8(std::string& out, char32_t cp) {
-    out += EncodeUtf8(cp).View();
-}
-
 // The bytes a terminal gets for a cell's character: its glyph in UTF-8, or else the glyph's
 // own byte in `charset` where that has one, or else its ASCII stand-in. An empty cell (0) and
 // the no-break space (255) both go out as a plain space.
 std::string_view GlyphBytes(std::uint8_t ch, bool utf8, ByteCharset charset = ByteCharset::kAscii);
-
-// The code page 437 byte whose glyph is `cp`, or -1 when the code page has none.
-int Cp437FromUnicode(char32_t cp);
-
-// UTF-8 text turned into code page 437 bytes, e.g. frame texts written as box-drawing
-// characters. Characters the code page lacks, and malformed bytes, become `missing`.
-std::string Cp437FromUtf8(std::string_view text, char missing = '?');
 
 }  // namespace zentrix

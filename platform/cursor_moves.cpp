@@ -1,7 +1,8 @@
 #include "platform/cursor_moves.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "platform/append_number.h"
 
 namespace zentrix {
 namespace {
@@ -40,12 +41,6 @@ void KeepShorter(std::string& best, const std::string& candidate) {
 }
 
 }  // namespace
-
-void AppendNumber(std::string& out, int value) {
-    char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 void AppendCursorMove(std::string& out, int fromRow, int fromCol, int row, int col) {
     if (fromRow == row && fromCol == col) return;

@@ -5,8 +5,6 @@
 
 namespace zentrix {
 
-void AppendNumber(std::string& out, int value);
-
 // Appends the fewest bytes that take the cursor from (fromRow, fromCol) to (row, col),
 // 0-based terminal cells; a negative `from` coordinate means the position is unknown, and
 // then only an absolute move is used. Only moves that cannot scroll are used.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace zentrix {
 namespace {
 
@@ -388,34 +390,20 @@ Parse ParseEscape(ByteSource& in, EventSink& sink) {
 }
 
 // Precondition: the next byte is 0x80 or above.
-// Grammar: one well-formed UTF-8 character of 2 to 4 bytes (no overlong forms, no
-// surrogates, nothing above U+10FFFF). It types no key the program knows.
+// Grammar: one well-formed UTF-8 character of 2 to 4 bytes (DecodeUtf8). It types no key
+// the program knows.
 Parse ParseUtf8(ByteSource& in) {
-    const unsigned char lead = in.Next();
-    int continuations = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuations = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuations = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuations = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return Parse::kRejected;  // a stray continuation byte or a byte UTF-8 never uses
+    const Utf8Decoded decoded = DecodeUtf8(in.bytes.substr(in.pos));
+    in.pos += decoded.length;
+    switch (decoded.status) {
+        case Utf8Decoded::Status::kCharacter:
+            return Parse::kAccepted;
+        case Utf8Decoded::Status::kIncomplete:
+            return Parse::kIncomplete;
+        case Utf8Decoded::Status::kInvalid:
+            break;
     }
-    for (int i = 0; i < continuations; ++i) {
-        if (in.AtEnd()) return Parse::kIncomplete;
-        const unsigned char b = in.Peek();
-        if (b < low || b > high) return Parse::kRejected;
-        in.Next();
-        low = 0x80;
-        high = 0xBF;
-    }
-    return Parse::kAccepted;
+    return Parse::kRejected;
 }
 
 // Precondition: at least one byte is waiting.

@@ -1,6 +1,6 @@
 #include "platform/palette.h"
 
-#include <charconv>
+#include "platform/append_number.h"
 
 namespace zentrix {
 namespace {
@@ -10,12 +10,6 @@ constexpr int kPcLightGrey = 7;
 constexpr int kPcYellow = 14;
 constexpr std::uint8_t kAnsiBlack = 0;
 constexpr std::uint8_t kAnsiRed = 1;
-
-void AppendNumber(std::string& out, int value) {
-    char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 void AppendAnsi(std::string& out, int ansi, bool background) {
     int base = ansi < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
@@ -98,21 +92,6 @@ AnsiLook Ansi16Look(std::uint8_t attr) {
         look.underline = true;
     }
     return look;
-}
-
-std::string SgrParameters(std::uint8_t attr, ColorMode mode) {
-    std::string out;
-    int fg = attr & 0x0F, bg = attr >> 4;
-    if (IsConsole(mode)) {
-        AppendConsoleParameters(out, fg, bg, mode);
-    } else if (mode == ColorMode::kAnsi16) {
-        AppendAnsiChange(out, Ansi16Look(attr), nullptr);
-    } else {
-        AppendColor(out, fg, false, mode);
-        out += ';';
-        AppendColor(out, bg, true, mode);
-    }
-    return out;
 }
 
 void AppendColorChange(std::string& out, std::uint8_t attr, int previous, ColorMode mode) {

@@ -87,15 +87,11 @@ struct AnsiLook {
 };
 AnsiLook Ansi16Look(std::uint8_t attr);
 
-// The SGR parameters (the text between "ESC [" and "m") that set both colours of a cell
-// attribute, foreground in bits 0-3 and background in bits 4-7. On the Linux console the text
-// starts with 0 and uses bold for a bright foreground and blink for a bright background
-// (in VGA text mode, where blink only blinks, the background stays dark instead).
-std::string SgrParameters(std::uint8_t attr, ColorMode mode);
-
 // Appends the escape sequence that changes the terminal's colours from attribute `previous`
-// (-1: unknown) to `attr`, naming only the half that changed where the mode allows.
-// Appends nothing when the two are equal.
+// (-1: unknown) to `attr`, foreground in bits 0-3 and background in bits 4-7, naming only the
+// half that changed where the mode allows. Appends nothing when the two are equal. On the Linux
+// console the parameters start with 0 and use bold for a bright foreground and blink for a
+// bright background.
 void AppendColorChange(std::string& out, std::uint8_t attr, int previous, ColorMode mode);
 
 }  // namespace zentrix

@@ -10,8 +10,8 @@
 
 namespace zentrix {
 
-std::string DecimalSeparator = ".";
-std::string ThousandsSeparator = "'";
+std::string DecimalSeparator;
+std::string ThousandsSeparator;
 
 void ResetSeparators() {
     DecimalSeparator = ".";
@@ -19,6 +19,9 @@ void ResetSeparators() {
 }
 
 namespace {
+
+// The start values hold from the beginning, not only after the first reset.
+[[maybe_unused]] const bool kStarted = (ResetSeparators(), true);
 
 constexpr auto kWidth = static_cast<std::size_t>(kDisplayWidth);
 

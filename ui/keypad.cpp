@@ -11,19 +11,26 @@
 
 namespace zentrix {
 
-std::string GlyphDivide = " / ";
-std::string GlyphSqrt = "SQR";
-std::string GlyphPower = "x^n";
-std::string GlyphSquare = "x^2";
+std::string GlyphDivide;
+std::string GlyphSqrt;
+std::string GlyphPower;
+std::string GlyphSquare;
+
+void SetGlyphs(const GlyphSet& glyphs) {
+    GlyphDivide = glyphs.divide;
+    GlyphSqrt = glyphs.sqrt;
+    GlyphPower = glyphs.power;
+    GlyphSquare = glyphs.square;
+}
 
 void ResetGlyphs() {
-    GlyphDivide = " / ";
-    GlyphSqrt = "SQR";
-    GlyphPower = "x^n";
-    GlyphSquare = "x^2";
+    SetGlyphs(kPlainGlyphs);
 }
 
 namespace {
+
+// The start values hold from the beginning, not only after the first reset.
+[[maybe_unused]] const bool kStarted = (ResetGlyphs(), true);
 
 struct ButtonPlace {
     int row;

@@ -2,10 +2,10 @@
 
 namespace zentrix {
 
-std::string EntryValue = "0";
-std::string Accumulator = "0";
+std::string EntryValue;
+std::string Accumulator;
 std::string PendingOp;
-std::string MemoryValue = "0";
+std::string MemoryValue;
 
 void ResetRegisters() {
     EntryValue = "0";
@@ -13,5 +13,10 @@ void ResetRegisters() {
     PendingOp.clear();
     MemoryValue = "0";
 }
+
+namespace {
+// The start values hold from the beginning, not only after the first reset.
+[[maybe_unused]] const bool kStarted = (ResetRegisters(), true);
+}  // namespace
 
 }  // namespace zentrix

@@ -337,7 +337,7 @@ class TerminalBackend final : public Backend {
         if (ioctl(tty_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
             return {ws.ws_col, ws.ws_row};
         }
-        return {80, 25};
+        return {};
     }
 
     unsigned TakeEvents() override {

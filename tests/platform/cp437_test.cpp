@@ -5,8 +5,13 @@
 #include <set>
 #include <string>
 
+#include "tests/support/cp437_text.h"
+
 namespace zentrix {
 namespace {
+
+using testing::Cp437FromUnicode;
+using testing::Cp437FromUtf8;
 
 std::string Hex(int byte) {
     char text[8];

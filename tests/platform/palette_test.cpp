@@ -56,7 +56,10 @@ TEST(Palette, SgrParametersForEachKindOfTerminal) {
         {0x16, kLinuxConsole, "0;33;44"},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(SgrParameters(static_cast<std::uint8_t>(c.attr), c.mode), c.sgr)
+        // From unknown colours, both halves are named.
+        std::string sequence;
+        AppendColorChange(sequence, static_cast<std::uint8_t>(c.attr), -1, c.mode);
+        EXPECT_EQ(sequence, "\x1b[" + std::string(c.sgr) + "m")
             << "attr 0x" << std::hex << c.attr << " in " << ModeName(c.mode);
     }
 }

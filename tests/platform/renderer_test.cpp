@@ -9,12 +9,14 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "tests/support/cp437_text.h"
 #include "tests/support/printers.h"
 #include "tests/support/vterm_screen.h"
 
 namespace zentrix {
 namespace {
 
+using testing::Cp437FromUtf8;
 using testing::TermCell;
 using testing::VtermScreen;
 

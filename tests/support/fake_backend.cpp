@@ -67,11 +67,6 @@ unsigned FakeBackend::TakeEvents() {
     return e;
 }
 
-void FakeBackend::SetModeSequences(std::string enter, std::string leave) {
-    enter_ = std::move(enter);
-    leave_ = std::move(leave);
-}
-
 void FakeBackend::SleepFor(double ms) {
     if (onSleep) onSleep(ms);
     if (ms > 0) now_ += ms / 1000.0;

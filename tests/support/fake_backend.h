@@ -33,17 +33,14 @@ class FakeBackend : public Backend {
     // Input that arrives now.
     void Send(std::string bytes) { Send(std::move(bytes), now_ * 1000.0); }
 
-    // Everything written to the terminal so far; TakeOutput also forgets it.
+    // Everything written to the terminal so far.
     const std::string& Output() const { return output_; }
-    std::string TakeOutput();
+    std::string TakeOutput();  // also forgets it
 
     void SetSize(TerminalSize size);  // also raises kEventResized
-    void RaiseEvents(unsigned events) { events_ |= events; }
     void SetHasMouse(bool has) { hasMouse_ = has; }
 
     const std::vector<Tone>& Tones() const { return tones_; }
-    const std::string& EnterSequence() const { return enter_; }
-    const std::string& LeaveSequence() const { return leave_; }
     double NowMs() const { return now_ * 1000.0; }
     // Called at every change of the speaker, so a test can look at the screen then.
     std::function<void(double hz)> onSpeaker;
@@ -58,7 +55,8 @@ class FakeBackend : public Backend {
     TerminalSize Size() override { return size_; }
     unsigned TakeEvents() override;
     bool HasMouse() override { return hasMouse_; }
-    void SetModeSequences(std::string enter, std::string leave) override;
+    // The scripted terminal has no modes to restore.
+    void SetModeSequences(std::string /*enter*/, std::string /*leave*/) override {}
     double Now() override { return now_; }
     void SleepFor(double ms) override;
     void Speaker(double hz) override;
@@ -79,7 +77,6 @@ class FakeBackend : public Backend {
     unsigned events_ = 0;
     bool hasMouse_ = true;
     std::vector<Tone> tones_;
-    std::string enter_, leave_;
     int waits_ = 0;
 };
 

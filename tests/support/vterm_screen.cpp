@@ -69,7 +69,8 @@ TermCell VtermScreen::CellAt(int row, int col) const {
 
 std::string VtermScreen::Text(int row, int col, int count) const {
     std::string text;
-    for (int c = col; c < col + count && c < cols_; ++c) AppendUtf8(text, CellAt(row, c).ch);
+    for (int c = col; c < col + count && c < cols_; ++c)
+        text += EncodeUtf8(CellAt(row, c).ch).View();
     return text;
 }
 
@@ -87,10 +88,6 @@ std::string VtermScreen::TakeReplies() {
 
 void VtermScreen::MouseMove(int row, int col) {
     vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
-}
-
-void VtermScreen::MouseButton(int button, bool pressed) {
-    vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
 }
 
 int VtermScreen::OnSetTermProp(VTermProp prop, VTermValue* value, void* self) {
@@ -118,10 +115,6 @@ int VtermScreen::OnPushLine(int, const VTermScreenCell*, void* self) {
 
 void VtermScreen::OnOutput(const char* bytes, std::size_t length, void* self) {
     static_cast<VtermScreen*>(self)->replies_.append(bytes, length);
-}
-
-std::string Utf8(char32_t ch) {
-    return std::string(EncodeUtf8(ch).View());
 }
 
 }  // namespace zentrix::testing

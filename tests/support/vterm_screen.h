@@ -9,7 +9,7 @@
 //
 // Rows and columns are 0-based throughout. The emulator has an alternate screen, takes UTF-8
 // unless told otherwise, and answers the program (device reports, mouse reports) into a
-// buffer that Replies() / TakeReplies() hand out.
+// buffer that TakeReplies() hands out.
 #pragma once
 
 #include <cstdint>
@@ -70,17 +70,10 @@ class VtermScreen {
     // Lines that scrolled off the top of the normal screen since the start.
     int ScrolledLines() const { return scrolledLines_; }
 
-    // What the terminal sent back to the program (replies, mouse reports of MouseMove and
-    // MouseButton).
-    const std::string& Replies() const { return replies_; }
+    // Takes what the terminal sent back to the program (replies, mouse reports of MouseMove).
     std::string TakeReplies();
-    // Mouse input as a user makes it; the terminal reports it in the mode the program chose.
+    // Mouse motion as a user makes it; the terminal reports it in the mode the program chose.
     void MouseMove(int row, int col);
-    void MouseButton(int button, bool pressed);
-
-    // The libvterm objects, for what this helper does not cover.
-    VTerm* Raw() { return vt_; }
-    VTermScreen* RawScreen() { return screen_; }
 
   private:
     static int OnSetTermProp(VTermProp prop, VTermValue* value, void* self);
@@ -97,8 +90,5 @@ class VtermScreen {
     int scrolledLines_ = 0;
     std::string replies_;
 };
-
-// UTF-8 for one character, for readable failure messages.
-std::string Utf8(char32_t ch);
 
 }  // namespace zentrix::testing
