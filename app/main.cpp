@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/linux/terminal_backend.h"
 #include "platform/linux/terminal_device.h"
+#include "platform/linux/terminfo_abilities.h"
 
 int main(int argc, char* argv[]) {
     if (std::optional<int> code = zentrix::AnswerCommandLine(argc, argv)) return *code;
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
                      env.term);
         return 1;
     }
+    // On the Linux console its own description counts, whatever TERM names.
+    zentrix::ReadTerminfoAbilities(traits.linuxConsole ? "linux" : env.term, traits);
 
     std::string error;
     std::unique_ptr<zentrix::Backend> backend =

@@ -7,8 +7,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <string>
 
+#include "bench/bench_table.h"
 #include "core/engine/engine.h"
 
 namespace zentrix {
@@ -84,6 +86,8 @@ double ThreadCpuNanoseconds() {
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
+double worstRatio = 0;
+
 void BM_Ratio(benchmark::State& state, const EngineCase& c) {
     constexpr int kBatch = 256;
     BareNumbers numbers;
@@ -104,6 +108,8 @@ void BM_Ratio(benchmark::State& state, const EngineCase& c) {
     state.counters["compute_ns"] = compute_ns / calls;
     state.counters["bare_ns"] = bare_ns / calls;
     state.counters["ratio"] = compute_ns / bare_ns;
+    worstRatio = std::max(worstRatio, compute_ns / bare_ns);
+    bench::Record("compute_ratio", worstRatio);
 }
 
 bool RegisterEngineBenchmarks() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_table.h"
 #include "platform/linux/tone_output.h"
 
 namespace {
@@ -106,6 +107,8 @@ double ClickDelay(zentrix::ToneOutput& out) {
     return std::chrono::duration<double>(Clock::duration(at - Ticks(start))).count();
 }
 
+double worstClick = 0.0;
+
 void RunClicks(benchmark::State& state, std::chrono::milliseconds pause) {
     FileDevice device;
     if (!device.Output()) {
@@ -124,6 +127,8 @@ void RunClicks(benchmark::State& state, std::chrono::milliseconds pause) {
         state.SetIterationTime(delay);
     }
     state.counters["worst_ms"] = worst * 1000.0;
+    worstClick = std::max(worstClick, worst * 1000.0);
+    zentrix::bench::Record("click_to_sample_ms", worstClick);
 }
 
 // Clicks 100 ms apart, as when keys are typed: the stream is running.

@@ -1,68 +1,225 @@
 // The program on a real pseudo-terminal: what it costs the terminal and the machine.
-//   first_frame_bytes  bytes written for the first complete frame (80 x 25, 24-bit colour)
-//   first_frame_ms     time from the start (fork) to the last button of the first frame
-//   key_bytes          bytes written for one key press ("7": pressed, click, released, display)
-//   key_ms             time from the key to the digit on the display (includes the 60 ms click)
-//   idle_cpu_percent   CPU time over 10 s without input, as a share of one core
-//   hangup_cpu_percent CPU time over the 5 s after the terminal went away with SIGHUP blocked
-//   hangup_end_ms      time from the hangup to the program's end (-1: still running after 5 s)
-//   flood_drain_ms     time to take in 10 MB of random input sent as fast as it is read
-//   flood_busy_ms      time from the start of the flood until the program rests again
-//   flood_cpu_ms       CPU time the program spent on the flood
-//   flood_peak_rss_mb  peak resident memory of the program after the flood (VmHWM)
+//   BM_FirstFrame/24bit, /256   bytes of the first complete frame (mode sequences included)
+//   BM_StartToFirstFrame        time from the start (fork) to the first complete frame, beside
+//                               a static program, built here, that writes the same bytes
+//   BM_PanelAndPointer          bytes to hide the shortcut panel, and of pointer moves
+//   BM_KeyPress                 bytes of one key press, and its time beyond the click
+//   BM_PeakMemory               VmHWM after 1,000 and 10,000 button presses
+//   BM_Idle                     CPU time and wake-ups over 10 s without input
+//   BM_HangupCpu                CPU time after the terminal went away with SIGHUP blocked, and
+//                               the time to the program's end
+//   BM_Flood                    10 MB of random input: time to take it in, CPU, peak memory
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/bench_table.h"
 #include "tests/e2e/random_input.h"
 #include "tests/e2e/zentrix_screen.h"
 
 namespace zentrix::testing {
 namespace {
 
-PtyOptions BenchTerminal() {
+namespace fs = std::filesystem;
+
+PtyOptions BenchTerminal(bool trueColor = true) {
     PtyOptions options;
     options.env["TERM"] = "xterm-256color";
-    options.env["COLORTERM"] = "truecolor";
+    options.env["COLORTERM"] = trueColor ? "truecolor" : "";
     options.env["LANG"] = "C.UTF-8";
     return options;
 }
 
-void BM_FirstFrame(benchmark::State& state) {
-    double bytes = 0, ms = 0, after = 0;
+// The middle of a list of times.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_FirstFrame(benchmark::State& state, bool trueColor) {
+    double bytes = 0;
     for (auto _ : state) {
-        PtySession zentrix(ZentrixCommand(), BenchTerminal());
+        PtySession zentrix(ZentrixCommand(), BenchTerminal(trueColor));
         if (!zentrix.WaitFor(FrameDrawn())) {
             state.SkipWithError("no complete first frame within 5 s");
             return;
         }
-        // The frame was complete with the last read that WaitFor took.
-        double frameMs = zentrix.Reads().back().atMs;
-        std::size_t frameBytes = zentrix.BytesReceived();
-        zentrix.WaitQuiet(200);
-        after += static_cast<double>(zentrix.BytesReceived() - frameBytes);
-        bytes += static_cast<double>(frameBytes);
-        ms += frameMs;
-        state.SetIterationTime(frameMs / 1000.0);
+        bytes += static_cast<double>(zentrix.BytesReceived());
+        state.SetIterationTime(zentrix.Reads().back().atMs / 1000.0);
     }
-    state.counters["first_frame_bytes"] = bytes / static_cast<double>(state.iterations());
-    state.counters["first_frame_ms"] = ms / static_cast<double>(state.iterations());
-    // Output that still came once the frame was complete (should be none).
-    state.counters["after_frame_bytes"] = after / static_cast<double>(state.iterations());
+    bytes /= static_cast<double>(state.iterations());
+    state.counters["first_frame_bytes"] = bytes;
+    bench::Record(trueColor ? "first_frame_bytes_24bit" : "first_frame_bytes_256", bytes);
 }
-BENCHMARK(BM_FirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, 24bit, true)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, 256, false)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-void BM_KeyPress(benchmark::State& state) {
+// A static program that writes `bytes` to its terminal in one write and then waits to be
+// ended, as the calculator does; built with the system's C compiler. Empty on failure.
+std::string BuildReferenceProgram(const std::string& bytes, const fs::path& folder) {
+    std::ofstream source(folder / "frame_writer.c");
+    source << "#include <unistd.h>\nstatic const unsigned char frame[] = {";
+    for (unsigned char byte : bytes) source << static_cast<int>(byte) << ',';
+    source << "};\nint main(void) {\n"
+              "    const unsigned char* p = frame;\n"
+              "    unsigned long left = sizeof frame;\n"
+              "    while (left > 0) {\n"
+              "        long n = write(1, p, left);\n"
+              "        if (n <= 0) return 1;\n"
+              "        p += n;\n"
+              "        left -= (unsigned long)n;\n"
+              "    }\n"
+              "    for (;;) pause();\n"
+              "}\n";
+    source.close();
+    const fs::path program = folder / "frame_writer";
+    std::string command = "cc -static -O2 -o '" + program.string() + "' '" +
+                          (folder / "frame_writer.c").string() + "'";
+    if (std::system(command.c_str()) != 0) return "";
+    return program.string();
+}
+
+// Milliseconds from the start to the complete first frame, or a negative value.
+double TimeToFirstFrame(const std::vector<std::string>& argv) {
+    PtySession session(argv, BenchTerminal());
+    if (!session.WaitFor(FrameDrawn())) return -1;
+    return session.Reads().back().atMs;
+}
+
+// The calculator and the static program take turns, so that both meet the same machine.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    std::string frame;
+    {
+        PtySession zentrix(ZentrixCommand(), BenchTerminal());
+        if (!zentrix.WaitFor(FrameDrawn())) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        frame = zentrix.Output();
+    }
+    char pattern[] = "/tmp/zentrix-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path folder = pattern;
+    const std::string reference = BuildReferenceProgram(frame, folder);
+    if (reference.empty()) {
+        fs::remove_all(folder);
+        state.SkipWithError("the static program did not build (cc -static)");
+        return;
+    }
+    std::vector<double> zentrixMs, referenceMs;
+    for (auto _ : state) {
+        double own = TimeToFirstFrame(ZentrixCommand());
+        double other = TimeToFirstFrame({reference});
+        if (own < 0 || other < 0) {
+            state.SkipWithError("a first frame did not come");
+            break;
+        }
+        zentrixMs.push_back(own);
+        referenceMs.push_back(other);
+        state.SetIterationTime(own / 1000.0);
+    }
+    fs::remove_all(folder);
+    if (zentrixMs.empty()) return;
+    const double own = Median(zentrixMs), other = Median(referenceMs);
+    state.counters["start_ms"] = own;
+    state.counters["reference_ms"] = other;
+    state.counters["ratio"] = own / other;
+    bench::Record("start_ms", own);
+    bench::Record("reference_ms", other);
+    bench::Record("start_ratio", own / other);
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The bytes that `input` brings out of the program once it has settled.
+std::size_t BytesFor(PtySession& session, std::string_view input) {
+    std::size_t before = session.BytesReceived();
+    session.Send(input);
+    session.WaitQuiet(150);
+    return session.BytesReceived() - before;
+}
+
+std::string MouseMove(int col, int row) {
+    return "\x1b[<35;" + std::to_string(col) + ";" + std::to_string(row) + "M";
+}
+
+void BM_PanelAndPointer(benchmark::State& state) {
+    for (auto _ : state) {
+        PtySession zentrix(ZentrixCommand(), BenchTerminal());
+        if (!zentrix.WaitFor(FrameDrawn())) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        zentrix.WaitQuiet(200);
+        BytesFor(zentrix, kF1);
+        const double hide = static_cast<double>(BytesFor(zentrix, kF1));
+
+        // One cell at a time, as a mouse reports it: over blank cells, then onto the frame's
+        // top line and inside it. The jumps to where each walk starts are not counted.
+        struct Step {
+            int col, row;
+            bool blank;  // the pointer leaves a blank cell for a blank cell
+        };
+        static const Step kBlankPath[] = {
+            {11, 3, true}, {11, 4, true}, {10, 4, true}, {10, 3, true}, {11, 3, true}};
+        static const Step kFramePath[] = {{21, 4, true},  {22, 5, false}, {23, 5, false},
+                                          {23, 6, false}, {24, 6, true},  {25, 6, true},
+                                          {25, 5, false}};
+        double blankMove = 0, glyphMove = 0;
+        auto walk = [&](const auto& path) {
+            for (const Step& step : path) {
+                double bytes =
+                    static_cast<double>(BytesFor(zentrix, MouseMove(step.col, step.row)));
+                double& worst = step.blank ? blankMove : glyphMove;
+                worst = std::max(worst, bytes);
+            }
+        };
+        BytesFor(zentrix, MouseMove(10, 3));
+        walk(kBlankPath);
+        BytesFor(zentrix, MouseMove(20, 4));
+        walk(kFramePath);
+        state.counters["panel_hide_bytes"] = hide;
+        state.counters["pointer_move_bytes"] = blankMove;
+        state.counters["pointer_glyph_move_bytes"] = glyphMove;
+        bench::Record("panel_hide_bytes", hide);
+        bench::Record("pointer_move_bytes", blankMove);
+        bench::Record("pointer_glyph_move_bytes", glyphMove);
+    }
+}
+BENCHMARK(BM_PanelAndPointer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The "7" button drawn pressed (white on red).
+bool SevenPressed(const VtermScreen& screen) {
+    return ScreenCell(screen, 13, 31).bg.rgb == kRed;
+}
+
+// One key press with the sound on (the 60 ms click) or off (a 50 ms pause instead).
+void BM_KeyPress(benchmark::State& state, bool soundOn) {
     PtySession zentrix(ZentrixCommand(), BenchTerminal());
     if (!zentrix.WaitFor(FrameDrawn())) {
         state.SkipWithError("no first frame");
         return;
     }
+    if (!soundOn) zentrix.Send("s");
     zentrix.WaitQuiet(200);
-    double bytes = 0, ms = 0;
+    double bytes = 0, toPressed = 0, toShown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         zentrix.Send(kDelete);
@@ -77,6 +234,11 @@ void BM_KeyPress(benchmark::State& state) {
         std::size_t before = zentrix.BytesReceived();
         double sentMs = zentrix.ElapsedMs();
         zentrix.Send("7");
+        if (!zentrix.WaitFor(SevenPressed)) {
+            state.SkipWithError("the button was not drawn pressed");
+            return;
+        }
+        double pressedMs = zentrix.Reads().back().atMs;
         if (!zentrix.WaitFor(DisplayShows("7"))) {
             state.SkipWithError("the key did not reach the display");
             return;
@@ -84,13 +246,118 @@ void BM_KeyPress(benchmark::State& state) {
         double shownMs = zentrix.Reads().back().atMs;
         zentrix.WaitQuiet(200);
         bytes += static_cast<double>(zentrix.BytesReceived() - before);
-        ms += shownMs - sentMs;
+        toPressed += pressedMs - sentMs;
+        toShown += shownMs - sentMs;
         state.SetIterationTime((shownMs - sentMs) / 1000.0);
     }
-    state.counters["key_bytes"] = bytes / static_cast<double>(state.iterations());
-    state.counters["key_ms"] = ms / static_cast<double>(state.iterations());
+    const double count = static_cast<double>(state.iterations());
+    state.counters["key_bytes"] = bytes / count;
+    state.counters["key_to_pressed_ms"] = toPressed / count;
+    state.counters["key_ms"] = toShown / count;
+    if (soundOn) {
+        bench::Record("key_bytes", bytes / count);
+        bench::Record("key_to_pressed_ms", toPressed / count);
+    } else {
+        bench::Record("key_beyond_pause_ms", toShown / count - 50.0);
+    }
 }
-BENCHMARK(BM_KeyPress)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeyPress, sound_on, true)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeyPress, sound_off, false)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A field of /proc/PID/status in kB (VmHWM, VmRSS), or a count; -1 when missing.
+long StatusField(const std::string& path, const std::string& name) {
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+    }
+    return -1;
+}
+
+long PeakKb(pid_t pid) {
+    return StatusField("/proc/" + std::to_string(pid) + "/status", "VmHWM");
+}
+
+// Button presses by mouse, with the sound off so that a press costs no click: 7 + 7 = and
+// 7 + 8 = in turns, each checked on the display before the next four go.
+bool PressButtons(PtySession& zentrix, int presses) {
+    auto click = [](int col, int row) {
+        std::string at = std::to_string(col) + ";" + std::to_string(row);
+        return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+    };
+    const std::string seven = click(31, 13), eight = click(35, 13), plus = click(43, 14),
+                      equals = click(43, 18);
+    for (int done = 0; done < presses; done += 4) {
+        bool second = done / 4 % 2 == 1;
+        zentrix.Send(seven + plus + (second ? eight : seven) + equals);
+        if (!zentrix.WaitFor(DisplayShows(second ? "15" : "14"), 2000)) return false;
+    }
+    return true;
+}
+
+// Without an audio device: a home without ALSA configuration and no sound server (on a
+// machine with a card in /dev/snd, ALSA is still tried). With one: ALSA's null device, which
+// opens and takes every sample, as a card would.
+PtySession StartForMemory(bool audioDevice, const fs::path& emptyHome) {
+    PtyOptions options = BenchTerminal();
+    if (!audioDevice) {
+        options.env["HOME"] = emptyHome.string();
+        options.env["XDG_RUNTIME_DIR"] = "";
+        options.env["XDG_CONFIG_HOME"] = "";
+        options.env["PULSE_SERVER"] = "";
+        options.env["ALSA_CONFIG_PATH"] = "";
+    }
+    return PtySession(ZentrixCommand(), options);
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    char pattern[] = "/tmp/zentrix-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path home = pattern;
+    for (auto _ : state) {
+        for (bool device : {false, true}) {
+            PtySession zentrix = StartForMemory(device, home);
+            if (!zentrix.WaitFor(FrameDrawn())) {
+                state.SkipWithError("no first frame");
+                break;
+            }
+            zentrix.Send("s");  // sound off
+            zentrix.WaitQuiet(300);
+            if (!PressButtons(zentrix, 1000)) {
+                state.SkipWithError("a press did not reach the display");
+                break;
+            }
+            zentrix.WaitQuiet(100);
+            const long after1000 = PeakKb(zentrix.Pid());
+            if (device) {
+                bench::Record("hwm_device_kb", static_cast<double>(after1000));
+                state.counters["hwm_device_kb"] = static_cast<double>(after1000);
+                continue;
+            }
+            if (!PressButtons(zentrix, 9000)) {
+                state.SkipWithError("a press did not reach the display");
+                break;
+            }
+            zentrix.WaitQuiet(100);
+            const long after10000 = PeakKb(zentrix.Pid());
+            bench::Record("hwm_1000_kb", static_cast<double>(after1000));
+            bench::Record("hwm_growth_kb", static_cast<double>(after10000 - after1000));
+            state.counters["hwm_1000_kb"] = static_cast<double>(after1000);
+            state.counters["hwm_10000_kb"] = static_cast<double>(after10000);
+        }
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Time on a CPU in seconds, to the nanosecond (first field of /proc/PID/schedstat).
 double ScheduledSeconds(pid_t pid) {
@@ -100,7 +367,20 @@ double ScheduledSeconds(pid_t pid) {
     return ns < 0 ? -1 : ns / 1e9;
 }
 
-void BM_IdleCpu(benchmark::State& state) {
+// Context switches of every thread of the process: each time one of them woke up.
+long ContextSwitches(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        const std::string status = (task.path() / "status").string();
+        total += StatusField(status, "voluntary_ctxt_switches") +
+                 StatusField(status, "nonvoluntary_ctxt_switches");
+    }
+    return total;
+}
+
+void BM_Idle(benchmark::State& state) {
     constexpr double kIdleMs = 10000;
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
@@ -111,19 +391,21 @@ void BM_IdleCpu(benchmark::State& state) {
         zentrix.WaitQuiet(300);
         std::size_t bytesBefore = zentrix.BytesReceived();
         double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
-        double schedBefore = ScheduledSeconds(zentrix.Pid());
+        long switchesBefore = ContextSwitches(zentrix.Pid());
         zentrix.Pump(kIdleMs);
         double cpu = ProcessCpuSeconds(zentrix.Pid()) - cpuBefore;
-        double sched = ScheduledSeconds(zentrix.Pid()) - schedBefore;
+        long switches = ContextSwitches(zentrix.Pid()) - switchesBefore;
         state.SetIterationTime(kIdleMs / 1000.0);
-        state.counters["idle_cpu_percent"] = cpu / (kIdleMs / 1000.0) * 100.0;
-        if (schedBefore >= 0) {
-            state.counters["idle_sched_percent"] = sched / (kIdleMs / 1000.0) * 100.0;
-        }
+        const double percent = cpu / (kIdleMs / 1000.0) * 100.0;
+        const double perSecond = static_cast<double>(switches) / (kIdleMs / 1000.0);
+        state.counters["idle_cpu_percent"] = percent;
+        state.counters["idle_wakeups_per_s"] = perSecond;
         state.counters["idle_bytes"] = static_cast<double>(zentrix.BytesReceived() - bytesBefore);
+        bench::Record("idle_cpu_percent", percent);
+        bench::Record("idle_wakeups_per_s", perSecond);
     }
 }
-BENCHMARK(BM_IdleCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HangupCpu(benchmark::State& state) {
     constexpr double kWatchMs = 5000;
@@ -144,6 +426,7 @@ void BM_HangupCpu(benchmark::State& state) {
         state.SetIterationTime(kWatchMs / 1000.0);
         state.counters["hangup_cpu_percent"] = (cpu - cpuBefore) / (kWatchMs / 1000.0) * 100.0;
         state.counters["hangup_end_ms"] = status ? zentrix.ElapsedMs() - closedMs : -1;
+        bench::Record("hangup_end_ms", status ? zentrix.ElapsedMs() - closedMs : -1);
     }
 }
 BENCHMARK(BM_HangupCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -207,6 +490,7 @@ void BM_Flood(benchmark::State& state) {
         state.counters["flood_cpu_ms"] = cpuMs;
         state.counters["flood_start_rss_mb"] = startRss;
         state.counters["flood_peak_rss_mb"] = StatusMegabytes(zentrix.Pid(), "VmHWM");
+        bench::Record("flood_peak_kb", StatusMegabytes(zentrix.Pid(), "VmHWM") * 1024.0);
         state.counters["flood_rss_after_mb"] = StatusMegabytes(zentrix.Pid(), "VmRSS");
     }
 }

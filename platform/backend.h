@@ -52,6 +52,9 @@ class Backend {
 
     // The emulated speaker: a square wave of hz hertz sounds from now on; 0 is silence.
     virtual void Speaker(double hz) = 0;
+    // The program's first frame is on the terminal: what can wait until the calculator is
+    // drawn and takes keys (the audio device) may start now.
+    virtual void FirstFrameShown() {}
 
     // Ends the program after the console's own exit work (tests throw instead).
     [[noreturn]] virtual void Exit(int code) = 0;

@@ -54,6 +54,10 @@ void PresentScreen() {
     if (!bytes.empty()) {
         c.backend->Write(bytes);
         c.input.activity = true;
+        if (!c.frameShown) {
+            c.frameShown = true;
+            c.backend->FirstFrameShown();
+        }
     }
 }
 

@@ -24,8 +24,10 @@ struct ScreenState {
     std::uint8_t attr = 0x07;  // current colour
     bool pendingWrap = false;  // text ended in the bottom-right cell
     bool cursorVisible = true;
-    bool changed = true;  // page 0 or the cursor changed since the last frame
-    bool bell = false;    // an alarm is waiting to be sent
+    // Page 0 or the cursor changed since the last frame. The blank page the console starts
+    // with is not worth a frame of its own: the first frame shows what the program drew.
+    bool changed = false;
+    bool bell = false;  // an alarm is waiting to be sent
 };
 
 // A paste waits behind the keys that came before it.
@@ -55,6 +57,7 @@ struct ConsoleState {
     Backend* backend = nullptr;
     TerminalTraits traits;
     bool mouse = false;
+    bool frameShown = false;  // the first frame has gone to the terminal
     ScreenState screen;
     RendererState renderer;
     InputState input;

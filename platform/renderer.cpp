@@ -4,29 +4,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/append_number.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/cell_encoder.h"
+#include "platform/cursor_moves.h"
 
 namespace zentrix {
 namespace {
 
 constexpr std::string_view kNotice = "Zentrix needs a terminal of at least 80 x 25 characters.";
 
-// A whole screen of three-byte glyphs with a colour change every few cells fits in this, so
-// a full frame grows its buffer once; an update of a few cells fits in the smaller one.
-constexpr std::size_t kFullFrameReserve = 16 * 1024;
-constexpr std::size_t kUpdateReserve = 1024;
-
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
-
-int DecimalDigits(int value) {
-    int digits = 1;
-    for (; value >= 10; value /= 10) ++digits;
-    return digits;
-}
 
 bool SameSize(TerminalSize a, TerminalSize b) {
     return a.cols == b.cols && a.rows == b.rows;
@@ -34,73 +22,9 @@ bool SameSize(TerminalSize a, TerminalSize b) {
 
 // Moves the terminal cursor to a 0-based terminal cell.
 void AppendMove(std::string& out, RendererState& state, int row, int col) {
-    out += "\x1b[";
-    AppendNumber(out, row + 1);
-    out += ';';
-    AppendNumber(out, col + 1);
-    out += 'H';
+    AppendCursorMove(out, state.row, state.col, row, col);
     state.row = row;
     state.col = col;
-}
-
-// What one frame works with while it writes the screen's cells.
-struct Frame {
-    const Page& page;
-    RendererState& state;
-    const TerminalTraits& traits;
-    TerminalSize size;
-    ScreenOrigin origin;
-    std::string& out;
-};
-
-const Cell& CellAt(const Page& page, int row, int col) {
-    return page[row * kScreenCols + col];
-}
-
-// Moves the terminal cursor to a cell of the screen (0-based screen row and column). On the
-// same row a short run of unchanged cells is written again when that is shorter than a jump
-// over them, and a longer one is jumped with a cursor-forward.
-void MoveToCell(Frame& f, int screenRow, int screenCol) {
-    RendererState& s = f.state;
-    int row = f.origin.row + screenRow, col = f.origin.col + screenCol;
-    if (s.row == row && s.col == col) return;
-    int from = s.col - f.origin.col;
-    if (s.row != row || from < 0 || from > screenCol) {
-        AppendMove(f.out, s, row, col);
-        return;
-    }
-    int gap = screenCol - from;
-    std::size_t jumpBytes = gap == 1 ? 3 : 3 + DecimalDigits(gap);
-    std::size_t rewriteBytes = 0;
-    for (int c = from; c < screenCol && rewriteBytes <= jumpBytes; ++c) {
-        const Cell& cell = CellAt(f.page, screenRow, c);
-        if (cell.attr != s.attr)
-            rewriteBytes = jumpBytes + 1;
-        else
-            rewriteBytes += GlyphBytes(cell.ch, f.traits.utf8, f.traits.charset).size();
-    }
-    if (rewriteBytes <= jumpBytes) {
-        for (int c = from; c < screenCol; ++c) {
-            f.out += GlyphBytes(CellAt(f.page, screenRow, c).ch, f.traits.utf8, f.traits.charset);
-        }
-    } else {
-        f.out += "\x1b[";
-        if (gap > 1) AppendNumber(f.out, gap);
-        f.out += 'C';
-    }
-    s.col = col;
-}
-
-void WriteCell(Frame& f, int screenRow, int screenCol) {
-    const Cell& cell = CellAt(f.page, screenRow, screenCol);
-    RendererState& s = f.state;
-    MoveToCell(f, screenRow, screenCol);
-    AppendColorChange(f.out, cell.attr, s.attr, f.traits.colors);
-    s.attr = cell.attr;
-    f.out += GlyphBytes(cell.ch, f.traits.utf8, f.traits.charset);
-    // After the last column the terminal holds a pending wrap; where the next character would
-    // land is better not guessed, so the next cell is reached by an explicit move.
-    s.col = s.col + 1 < f.size.cols ? s.col + 1 : -1;
 }
 
 void AppendHome(std::string& out, RendererState& state) {
@@ -166,6 +90,7 @@ std::string RenderNotice(RendererState& state, TerminalSize size) {
         if (line.empty()) continue;
         AppendMove(out, state, row, (size.cols - static_cast<int>(line.size())) / 2);
         out += line;
+        state.col += static_cast<int>(line.size());
     }
     AppendHome(out, state);
     return out;
@@ -189,32 +114,16 @@ std::string RenderFrame(const ScreenView& view, RendererState& state, const Term
     std::string out;
     const Page& page = *view.page;
     bool full = !state.valid || !SameSize(state.size, size);
-    bool changed = full || page != state.shown;
     if (full) {
-        out.reserve(kFullFrameReserve);
-        out += kResetAndClear;
         state.valid = true;
         state.size = size;
-        state.attr = -1;
-        state.row = state.col = -1;
         state.cursorShown = -1;  // the terminal may have been reset behind our back
-    } else if (changed) {
-        out.reserve(kUpdateReserve);
+        bool cleared = AppendClear(page, state, traits, size, out);
+        AppendChangedCells(page, state, traits, size, !cleared, out);
+    } else if (page != state.shown) {
+        AppendChangedCells(page, state, traits, size, false, out);
     }
-
-    Frame frame{page, state, traits, size, OriginFor(size), out};
-    if (changed) {
-        for (int row = 0; row < kScreenRows; ++row) {
-            for (int col = 0; col < kScreenCols; ++col) {
-                Cell& shown = state.shown[row * kScreenCols + col];
-                const Cell& wanted = CellAt(page, row, col);
-                if (!full && shown == wanted) continue;
-                WriteCell(frame, row, col);
-                shown = wanted;
-            }
-        }
-    }
-    AppendCursor(view, state, frame.origin, out);
+    AppendCursor(view, state, OriginFor(size), out);
     return out;
 }
 

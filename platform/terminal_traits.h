@@ -39,6 +39,10 @@ struct TerminalTraits {
     bool askColors = false;
     // False when the terminal cannot address the cursor (TERM=dumb).
     bool addressable = true;
+    // What the terminal's description says it can do: erase in the background colour in
+    // force (ECH, EL and ED), and repeat the last character (REP).
+    bool eraseInColor = false;
+    bool repeatGlyph = false;
 };
 
 // What the environment says about the terminal. Any text may be null (variable unset).

@@ -39,8 +39,6 @@ constexpr double kAmplitude = 0.25 * 32767.0;
 constexpr double kIdleSeconds = 1.0;
 // Changes older than this when a slow device finally opens are not worth playing late.
 constexpr auto kStaleAfter = std::chrono::milliseconds(200);
-// How long opening may take before the program goes on without knowing the outcome.
-constexpr auto kOpenGrace = std::chrono::milliseconds(50);
 // How long closing waits for the last tone and the device.
 constexpr auto kCloseLimit = std::chrono::seconds(1);
 constexpr auto kPlayOutLimit = std::chrono::milliseconds(800);
@@ -414,6 +412,11 @@ class AlsaToneOutput : public ToneOutput {
         }
     }
 
+    bool Failed() const override {
+        std::lock_guard lock(box_->mutex);
+        return box_->device == DeviceState::kGone;
+    }
+
     void SetTone(double hz) override {
         const ToneChange change{hz, Clock::now()};
         {
@@ -454,22 +457,13 @@ std::unique_ptr<ToneOutput> OpenAlsaToneOutput() {
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(IgnoreAlsaMessage); });
 
+    // The program never waits for the device: the thread opens it, and tones asked for
+    // meanwhile wait in the mailbox.
     auto box = std::make_shared<Mailbox>();
     std::thread thread;
     try {
         thread = StartSoundThread(box);
     } catch (const std::system_error&) {
-        return nullptr;
-    }
-    bool gone;
-    {
-        std::unique_lock lock(box->mutex);
-        box->settled.wait_for(lock, kOpenGrace,
-                              [&] { return box->device != DeviceState::kOpening; });
-        gone = box->device == DeviceState::kGone;
-    }
-    if (gone) {
-        thread.join();
         return nullptr;
     }
     return std::make_unique<AlsaToneOutput>(std::move(box), std::move(thread));

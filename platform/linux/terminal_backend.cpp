@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/linux/tone_output.h"
 
@@ -281,11 +282,6 @@ class TerminalBackend final : public Backend {
     TerminalBackend(int tty, int wakeRead, bool linuxConsole)
         : tty_(tty), wakeRead_(wakeRead), linuxConsole_(linuxConsole) {
         if (linuxConsole_) OpenGpm();
-        tone_ = OpenAlsaToneOutput();
-        if (!tone_ && linuxConsole_) {
-            tone_ = OpenConsoleToneOutput(tty_);
-            if (tone_) shared.consoleTone = 1;
-        }
     }
 
     ~TerminalBackend() override {
@@ -397,8 +393,13 @@ class TerminalBackend final : public Backend {
         }
     }
 
+    // The calculator is drawn and takes keys: the audio device comes second.
+    void FirstFrameShown() override { StartSound(); }
+
     void Speaker(double hz) override {
-        if (tone_) tone_->SetTone(hz);
+        if (!tone_ && hz == 0) return;  // nothing sounds yet
+        StartSound();
+        tone_->SetTone(hz);
     }
 
     [[noreturn]] void Exit(int code) override {
@@ -408,6 +409,23 @@ class TerminalBackend final : public Backend {
     }
 
   private:
+    // Sound goes through ALSA; on the Linux console its own tone generator takes over
+    // whenever ALSA cannot play.
+    void StartSound() {
+        if (tone_) return;
+        std::function<std::unique_ptr<ToneOutput>()> console;
+        if (linuxConsole_) {
+            console = [tty = tty_] {
+                std::unique_ptr<ToneOutput> tone = OpenConsoleToneOutput(tty);
+                if (tone) shared.consoleTone = 1;
+                return tone;
+            };
+        }
+        std::unique_ptr<ToneOutput> alsa;
+        if (AudioMayBeReachable()) alsa = OpenAlsaToneOutput();
+        tone_ = WithFallback(std::move(alsa), std::move(console));
+    }
+
     // Nobody is left to see the program: it ends as it would on a hangup signal.
     [[noreturn]] void TerminalGone() { Exit(kExitTerminalGone); }
 

@@ -25,8 +25,16 @@ using testing::VtermScreen;
 
 using testing::ModeName;
 
-TerminalTraits Traits(ColorMode mode, bool utf8 = true) {
-    return {utf8, mode, mode == ColorMode::kLinuxConsole};
+// `abilities`: the terminal erases in the colour in force and repeats characters, as its
+// description says for xterm (the Linux console erases but has no repeat).
+TerminalTraits Traits(ColorMode mode, bool utf8 = true, bool abilities = false) {
+    TerminalTraits traits;
+    traits.utf8 = utf8;
+    traits.colors = mode;
+    traits.linuxConsole = mode == ColorMode::kLinuxConsole;
+    traits.eraseInColor = abilities;
+    traits.repeatGlyph = abilities && !traits.linuxConsole;
+    return traits;
 }
 
 Page BlankPage() {
@@ -210,11 +218,12 @@ TEST(Renderer, ColourCodesOnlyWhereTheColourChanges) {
     EXPECT_EQ(CountSgr(run), 1);
     EXPECT_NE(run.find("a run of ten"), std::string::npos) << "no moves inside the run";
 
-    // Two cells of one colour, two of another, one of the first.
+    // Two cells of one colour, two of another, one of the first: the cells of one colour
+    // are written together.
     Put(s.page, 20, 1, "AA", 0x1E);
     Put(s.page, 20, 3, "BB", 0x2E);
     Put(s.page, 20, 5, "A", 0x1E);
-    EXPECT_EQ(CountSgr(s.Frame()), 3);
+    EXPECT_EQ(CountSgr(s.Frame()), 2);
     ExpectTerminalShows(s.term, s.page, s.traits);
 }
 
@@ -360,7 +369,7 @@ TEST(Renderer, CursorFollowsTheOutputPositionOnlyWhenVisible) {
     s.view.cursorCol = 80;
     EXPECT_EQ(s.Frame(), "\x1b[28;90H");
     s.view.cursorCol = 20;
-    EXPECT_EQ(s.Frame(), "\x1b[28;30H");
+    EXPECT_EQ(s.Frame(), "\x1b[60D");
 
     // After a stop the terminal comes back with the cursor hidden by the mode sequence; the
     // full repaint that follows shows it again.
@@ -447,6 +456,40 @@ TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
     }
 }
 
+int CountEraseAndRepeat(const std::string& bytes) {
+    static const std::regex kSequence("\x1b\\[[0-9]*[XKb]");
+    return static_cast<int>(std::distance(
+        std::sregex_iterator(bytes.begin(), bytes.end(), kSequence), std::sregex_iterator()));
+}
+
+// The same screen whether runs are erased and repeated or written out, and erase and repeat
+// sequences only for a terminal that has them.
+TEST(Renderer, ErasesAndRepeatsOnlyWhereTheTerminalCan) {
+    using enum ColorMode;
+    for (ColorMode mode : {kTrueColor, kPalette256, kAnsi16, kLinuxConsole}) {
+        for (bool abilities : {false, true}) {
+            for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{93, 30}}) {
+                SCOPED_TRACE(::testing::Message() << ModeName(mode) << " abilities " << abilities
+                                                  << " " << size.cols << "x" << size.rows);
+                Screen s(Traits(mode, true, abilities), size);
+                s.term.Feed("\x1b[41;33mleft over from before");
+                s.page = CalculatorPage(true);
+                std::string bytes = s.Frame();
+                ExpectTerminalShows(s.term, s.page, s.traits);
+                s.page = CalculatorPage(false);  // the panel hidden
+                bytes += s.Frame();
+                ExpectTerminalShows(s.term, s.page, s.traits);
+                Put(s.page, 8, 26, "  123456789012345678901234567.", 0x0A);
+                Put(s.page, 3, 70, std::string(11, '\xCD'), 0x1E);
+                bytes += s.Frame();
+                ExpectTerminalShows(s.term, s.page, s.traits);
+                EXPECT_EQ(s.term.ScrolledLines(), 0);
+                EXPECT_EQ(CountEraseAndRepeat(bytes) > 0, abilities);
+            }
+        }
+    }
+}
+
 // The bytes a terminal gets for the calculator: the whole first frame, and one button
 // pressed and released again.
 TEST(Renderer, BytesForTheCalculatorScreenAndAKeyPress) {
@@ -468,6 +511,64 @@ TEST(Renderer, BytesForTheCalculatorScreenAndAKeyPress) {
             EXPECT_LE(first, 8192u) << ModeName(mode);
             EXPECT_LE(press + release, 200u) << ModeName(mode);
         }
+    }
+}
+
+// A terminal that erases in colour and repeats characters (xterm and its kin) gets the
+// calculator's first frame in little more than a kilobyte, the panel hidden in a few bytes a
+// row, and a pointer step as one cell restored and one painted.
+TEST(Renderer, BytesWhereTheTerminalErasesAndRepeats) {
+    using enum ColorMode;
+    for (ColorMode mode : {kTrueColor, kPalette256}) {
+        Screen s(Traits(mode, true, true), {80, 25});
+        s.page = CalculatorPage(false);
+        Put(s.page, 2, 2, " ", 0x80);  // the mouse pointer
+        std::size_t first = s.Frame().size();
+
+        s.page = CalculatorPage(true);
+        Put(s.page, 2, 2, " ", 0x80);
+        s.Frame();
+        s.page = CalculatorPage(false);
+        Put(s.page, 2, 2, " ", 0x80);
+        std::size_t hide = s.Frame().size();
+
+        // The pointer as the mouse moves it, cell by cell, onto the frame and into it: black
+        // on dark grey over black cells, white on black over coloured ones. The pointer and
+        // the cell it leaves differ in both colours, so a step takes two colour changes (in
+        // 24-bit colour about 30 bytes of them), and the hidden cursor goes back to the
+        // top-left after every frame, so each step starts with an absolute move.
+        std::size_t step = 0, glyphStep = 0;
+        bool wasBlank = true;
+        for (auto [row, col] : {std::pair{2, 3},
+                                {3, 3},
+                                {3, 2},
+                                {5, 20},
+                                {5, 21},
+                                {5, 22},
+                                {5, 23},
+                                {6, 23},
+                                {6, 24},
+                                {6, 25},
+                                {5, 25}}) {
+            s.page = CalculatorPage(false);
+            Cell& cell = s.page[(row - 1) * kScreenCols + col - 1];
+            cell.attr = cell.attr >> 4 == 0 ? 0x80 : 0x0F;
+            std::size_t bytes = s.Frame().size();
+            bool blank = cell.ch == ' ';
+            (blank && wasBlank ? step : glyphStep) =
+                std::max(blank && wasBlank ? step : glyphStep, bytes);
+            wasBlank = blank;
+        }
+        ExpectTerminalShows(s.term, s.page, s.traits);
+        std::printf(
+            "[ bytes    ] %-9s first frame %4zu, panel hidden %3zu, pointer step %2zu (onto a "
+            "frame line %2zu)\n",
+            ModeName(mode), first, hide, step, glyphStep);
+        EXPECT_LE(first, 1000u) << ModeName(mode);
+        EXPECT_LE(hide, 250u) << ModeName(mode);
+        const bool trueColor = mode == kTrueColor;
+        EXPECT_LE(step, trueColor ? 50u : 40u) << ModeName(mode);
+        EXPECT_LE(glyphStep, trueColor ? 64u : 48u) << ModeName(mode);
     }
 }
 

@@ -149,9 +149,18 @@ TEST_F(AlsaToneTest, StopsWritingWhenIdleAndResumesForTheNextTone) {
     EXPECT_LE(segments[1].Ms(), heldMs + 0.5);
 }
 
-TEST_F(AlsaToneTest, NoDeviceMeansNoOutput) {
+// A missing device is learnt by the sound thread, not waited for by the program.
+TEST_F(AlsaToneTest, NoDeviceIsReportedAsFailed) {
     UseDefaultDevice("{ type hw card 31 }");
-    EXPECT_EQ(OpenAlsaToneOutput(), nullptr);
+    auto output = OpenAlsaToneOutput();
+    ASSERT_NE(output, nullptr);
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    while (!output->Failed() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(output->Failed());
+    output->SetTone(800);  // harmless
+    output->SetTone(0);
 }
 
 // A device that opens but fails once sound is written: the output goes silent, and the

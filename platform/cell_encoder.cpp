@@ -1,0 +1,258 @@
+#include "platform/cell_encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/append_number.h"
+#include "platform/cp437.h"
+#include "platform/cursor_moves.h"
+#include "platform/palette.h"
+
+namespace zentrix {
+namespace {
+
+constexpr int kCells = kScreenCols * kScreenRows;
+
+int DecimalDigits(int value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
+}
+
+std::string_view Glyph(std::uint8_t ch, const TerminalTraits& traits) {
+    return GlyphBytes(ch, traits.utf8, traits.charset);
+}
+
+bool IsBlank(const Cell& cell, const TerminalTraits& traits) {
+    return Glyph(cell.ch, traits) == " ";
+}
+
+// One attempt at writing the changed cells, on its own copy of the renderer's record.
+struct Writer {
+    const Page& wanted;
+    const TerminalTraits& traits;
+    ScreenOrigin origin;
+    TerminalSize size;
+    RendererState state;
+    std::array<bool, kCells> pending{};  // still to be written in this frame
+    std::string out;
+
+    bool Blank(int index) const { return IsBlank(wanted[index], traits); }
+
+    // Whether a cell written with the colours in force shows as it should. A blank, too,
+    // keeps its foreground colour: what the terminal is asked about a cell, it answers.
+    bool PenFits(int index) const { return state.attr == wanted[index].attr; }
+
+    void SetPen(int index) {
+        if (PenFits(index)) return;
+        AppendColorChange(out, wanted[index].attr, state.attr, traits.colors);
+        state.attr = wanted[index].attr;
+    }
+
+    void Done(int index) {
+        pending[index] = false;
+        state.shown[index] = wanted[index];
+    }
+
+    // Moves to a cell of the screen. On the same row, cells that already show right and
+    // take the colours in force may be written again when that is shorter than a jump.
+    void MoveTo(int index) {
+        int screenRow = index / kScreenCols, screenCol = index % kScreenCols;
+        int row = origin.row + screenRow, col = origin.col + screenCol;
+        if (state.row == row && state.col == col) return;
+        std::string jump;
+        AppendCursorMove(jump, state.row, state.col, row, col);
+        int from = state.col - origin.col;
+        if (state.row == row && from >= 0 && from < screenCol) {
+            std::string rewrite;
+            int rowStart = screenRow * kScreenCols;
+            for (int c = from; c < screenCol && rewrite.size() <= jump.size(); ++c) {
+                if (pending[rowStart + c] || !PenFits(rowStart + c)) {
+                    rewrite.assign(jump.size() + 1, ' ');
+                    break;
+                }
+                rewrite += Glyph(wanted[rowStart + c].ch, traits);
+            }
+            if (rewrite.size() <= jump.size()) jump = rewrite;
+        }
+        out += jump;
+        state.row = row;
+        state.col = col;
+    }
+
+    // After the last column the terminal holds a pending wrap; where the next character
+    // would land is better not guessed, so the next cell is reached by an absolute move.
+    void Advance(int cells) { state.col = state.col + cells < size.cols ? state.col + cells : -1; }
+
+    // Erases a blank run with one sequence when that is shorter. The run may pass over
+    // cells still to be written (they are written after it); it ends with the last cell
+    // it completes. The cursor does not move.
+    bool TryErase(int index) {
+        if (!traits.eraseInColor) return false;
+        int rowStart = index - index % kScreenCols, rowEnd = rowStart + kScreenCols;
+        int last = index, reach = index;  // reach: the last cell the erase may cover
+        for (int i = index + 1; i < rowEnd; ++i) {
+            bool fits = Blank(i) && PenFits(i);
+            if (!pending[i] && !fits) break;
+            if (pending[i] && fits) last = i;
+            reach = i;
+        }
+        int count = last - index + 1;
+        // Erasing to the end of the line is shortest, where the screen ends with the terminal's
+        // line and nothing after the run needs keeping.
+        bool toLineEnd = reach == rowEnd - 1 && origin.col + kScreenCols == size.cols;
+        int bytes = toLineEnd ? 3 : 3 + DecimalDigits(count);
+        // Writing the blanks would also leave the cursor past them.
+        if (bytes + 3 >= count) return false;
+        out += "\x1b[";
+        if (toLineEnd) {
+            out += 'K';
+        } else {
+            AppendNumber(out, count);
+            out += 'X';
+        }
+        for (int i = index; i <= last; ++i) {
+            if (pending[i] && Blank(i) && PenFits(i)) Done(i);
+        }
+        return true;
+    }
+
+    // Writes a run of one glyph with a repeat sequence when that is shorter.
+    bool TryRepeat(int index) {
+        if (!traits.repeatGlyph) return false;
+        int rowEnd = index - index % kScreenCols + kScreenCols;
+        int last = index;
+        for (int i = index + 1; i < rowEnd && wanted[i].ch == wanted[index].ch && PenFits(i); ++i) {
+            if (pending[i]) last = i;
+        }
+        int repeats = last - index;
+        std::string_view glyph = Glyph(wanted[index].ch, traits);
+        std::size_t bytes = 3 + (repeats > 1 ? DecimalDigits(repeats) : 0);
+        if (repeats < 1 || bytes >= glyph.size() * static_cast<std::size_t>(repeats)) return false;
+        out += glyph;
+        out += "\x1b[";
+        if (repeats > 1) AppendNumber(out, repeats);
+        out += 'b';
+        for (int i = index; i <= last; ++i) Done(i);
+        Advance(repeats + 1);
+        return true;
+    }
+
+    void Write(int index) {
+        MoveTo(index);
+        SetPen(index);
+        if (Blank(index) && TryErase(index)) return;
+        if (TryRepeat(index)) return;
+        out += Glyph(wanted[index].ch, traits);
+        Done(index);
+        Advance(1);
+    }
+
+    // Row by row, as the cells come.
+    void WriteInReadingOrder() {
+        for (int i = 0; i < kCells; ++i) {
+            if (pending[i]) Write(i);
+        }
+    }
+
+    // One colour after the other: the colours in force first, then the commonest.
+    void WriteByColour() {
+        std::array<int, 256> count{};
+        std::array<bool, 256> fitsPen;
+        fitsPen.fill(true);
+        for (int i = 0; i < kCells; ++i) {
+            if (!pending[i]) continue;
+            ++count[wanted[i].attr];
+            if (!PenFits(i)) fitsPen[wanted[i].attr] = false;
+        }
+        std::vector<int> order;
+        for (int attr = 0; attr < 256; ++attr) {
+            if (count[attr] > 0) order.push_back(attr);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (fitsPen[a] != fitsPen[b]) return fitsPen[a];
+            return count[a] > count[b];
+        });
+        for (int attr : order) {
+            for (int i = 0; i < kCells; ++i) {
+                if (pending[i] && wanted[i].attr == attr) Write(i);
+            }
+        }
+    }
+};
+
+// Cells whose bytes show the same glyph in the same colours (code 0, 32 and 255 are all blank).
+bool LooksSame(const Cell& shown, const Cell& wanted, const TerminalTraits& traits) {
+    return shown.attr == wanted.attr &&
+           (shown.ch == wanted.ch || Glyph(shown.ch, traits) == Glyph(wanted.ch, traits));
+}
+
+// The colour of most blank cells, which a clear in that colour leaves right.
+std::uint8_t CommonestBlankAttr(const Page& page, const TerminalTraits& traits) {
+    std::array<int, 256> count{};
+    for (const Cell& cell : page) {
+        if (IsBlank(cell, traits)) ++count[cell.attr];
+    }
+    return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
+}  // namespace
+
+bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits& traits,
+                 TerminalSize size, std::string& out) {
+    state.row = state.col = -1;
+    if (!traits.eraseInColor) {
+        out += "\x1b[0m\x1b[2J";
+        state.attr = -1;
+        return false;
+    }
+    std::uint8_t attr = CommonestBlankAttr(wanted, traits);
+    // Both colours from a clean pen: "ESC [ 0 ;" in front of what sets them, unless that
+    // already starts from a reset (the console's form does).
+    std::string sgr;
+    AppendColorChange(sgr, attr, -1, traits.colors);
+    sgr.erase(0, 2);
+    bool exact = size.cols == kScreenCols && size.rows == kScreenRows;
+    // Around a centred screen the terminal keeps its own colours.
+    out += exact ? "\x1b[" : "\x1b[0m\x1b[2J\x1b[";
+    if (sgr.rfind("0;", 0) != 0 && sgr.rfind("0m", 0) != 0) out += "0;";
+    out += sgr;
+    if (exact) {
+        out += "\x1b[2J";
+    } else {
+        ScreenOrigin origin = OriginFor(size);
+        for (int row = 0; row < kScreenRows; ++row) {
+            AppendCursorMove(out, state.row, state.col, origin.row + row, origin.col);
+            state.row = origin.row + row;
+            state.col = origin.col;
+            out += "\x1b[80X";
+        }
+    }
+    state.attr = attr;
+    state.shown.fill(Cell{' ', attr});
+    return true;
+}
+
+void AppendChangedCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
+                        TerminalSize size, bool everything, std::string& out) {
+    Writer byRow{wanted, traits, OriginFor(size), size, state, {}, {}};
+    bool any = false;
+    for (int i = 0; i < kCells; ++i) {
+        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], traits);
+        any = any || byRow.pending[i];
+    }
+    if (!any) {
+        state.shown = wanted;
+        return;
+    }
+    Writer byColour = byRow;
+    byRow.WriteInReadingOrder();
+    byColour.WriteByColour();
+    Writer& best = byColour.out.size() < byRow.out.size() ? byColour : byRow;
+    out += best.out;
+    state = best.state;
+    state.shown = wanted;
+}
+
+}  // namespace zentrix
