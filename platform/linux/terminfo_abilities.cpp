@@ -8,7 +8,9 @@ namespace {
 
 bool HasString(const char* name) {
     const char* value = tigetstr(name);
-    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+    // tigetstr answers (char*)-1 for a name that is no string capability.
+    return value != nullptr &&
+           value != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace
