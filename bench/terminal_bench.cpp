@@ -431,16 +431,6 @@ void BM_HangupCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_HangupCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A field of /proc/PID/status in megabytes (VmHWM, VmRSS).
-double StatusMegabytes(pid_t pid, const std::string& field) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    }
-    return -1;
-}
-
 void BM_Flood(benchmark::State& state) {
     constexpr std::size_t kFloodBytes = 10 * 1024 * 1024;
     constexpr std::size_t kPiece = 64 * 1024;

@@ -109,16 +109,6 @@ char ProcessState(pid_t pid) {
     return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
 }
 
-// A field of /proc/PID/status in megabytes (VmHWM, VmRSS); -1 when missing.
-double StatusMegabytes(pid_t pid, const std::string& field) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    }
-    return -1;
-}
-
 // The terminal closes while the hangup signal cannot reach the program (blocked here; a
 // shell that ignores it, or nohup, has the same effect).
 TEST(Process, ATerminalThatGoesAwayEndsTheProgramWithoutSpinning) {

@@ -48,6 +48,8 @@ struct PtyOptions {
 double MonotonicSeconds();
 // The CPU time (user and system) a running process has used, in seconds; -1 when it is gone.
 double ProcessCpuSeconds(pid_t pid);
+// A field of /proc/PID/status in megabytes (VmHWM, VmRSS); -1 when missing.
+double StatusMegabytes(pid_t pid, const std::string& field);
 
 // One read from the terminal: when (milliseconds since the program was started) and how much.
 struct PtyRead {
