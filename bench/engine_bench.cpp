@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "bench/bench_table.h"
@@ -86,7 +87,10 @@ double ThreadCpuNanoseconds() {
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-double worstRatio = 0;
+// The ratio of each operation's latest run. The benchmark library calls a benchmark several
+// times with growing iteration counts before the run it reports; a case's last call is that
+// run, so the earlier, short and cold ones must not count towards the worst.
+std::map<std::string, double> latestRatio;
 
 void BM_Ratio(benchmark::State& state, const EngineCase& c) {
     constexpr int kBatch = 256;
@@ -108,8 +112,10 @@ void BM_Ratio(benchmark::State& state, const EngineCase& c) {
     state.counters["compute_ns"] = compute_ns / calls;
     state.counters["bare_ns"] = bare_ns / calls;
     state.counters["ratio"] = compute_ns / bare_ns;
-    worstRatio = std::max(worstRatio, compute_ns / bare_ns);
-    bench::Record("compute_ratio", worstRatio);
+    latestRatio[c.name] = compute_ns / bare_ns;
+    double worst = 0;
+    for (const auto& [name, ratio] : latestRatio) worst = std::max(worst, ratio);
+    bench::Record("compute_ratio", worst);
 }
 
 bool RegisterEngineBenchmarks() {
