@@ -32,7 +32,7 @@ void PlayTone(unsigned frequency, unsigned duration) {
     if (frequency != 0) {
         // The counter holds 16 bits; the low ones are what a PC would keep.
         const unsigned divisor = (kPitInputHz / frequency) & 0xFFFF;
-        // The gate opens before the counter is loaded, as the PC program does it.
+        // The gate opens first; the counter is loaded after it, low byte then high byte.
         PortOut(kSpeakerGatePort, PortIn(kSpeakerGatePort) | kGateCounter2 | kGateSpeakerData);
         PortOut(kPitCommandPort, kCounter2SquareWave);
         PortOut(kPitCounter2Port, static_cast<int>(divisor & 0xFF));

@@ -51,7 +51,7 @@ class ToneTest : public ::testing::Test {
     testing::FakeBackend backend;
 };
 
-// The writes of a tone, in the order a PC program makes them; the gate bits 2 to 7 are
+// The writes of a tone, gate first and then the counter; the gate bits 2 to 7 are
 // written back as they were read.
 TEST_F(ToneTest, PlayToneWritesThePortsInOrderAndKeepsTheOtherGateBits) {
     struct Case {
