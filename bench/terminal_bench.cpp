@@ -39,6 +39,14 @@ PtyOptions BenchTerminal(bool trueColor = true) {
     return options;
 }
 
+// Waits for the program's first complete frame; a benchmark whose program never draws one
+// is skipped with an error instead of measuring nothing.
+bool FirstFrameOrSkip(PtySession& session, benchmark::State& state) {
+    if (session.WaitFor(FrameDrawn())) return true;
+    state.SkipWithError("no complete first frame within 5 s");
+    return false;
+}
+
 // The middle of a list of times.
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -49,10 +57,7 @@ void BM_FirstFrame(benchmark::State& state, bool trueColor) {
     double bytes = 0;
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal(trueColor));
-        if (!zentrix.WaitFor(FrameDrawn())) {
-            state.SkipWithError("no complete first frame within 5 s");
-            return;
-        }
+        if (!FirstFrameOrSkip(zentrix, state)) return;
         bytes += static_cast<double>(zentrix.BytesReceived());
         state.SetIterationTime(zentrix.Reads().back().atMs / 1000.0);
     }
@@ -106,10 +111,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::string frame;
     {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
-        if (!zentrix.WaitFor(FrameDrawn())) {
-            state.SkipWithError("no first frame");
-            return;
-        }
+        if (!FirstFrameOrSkip(zentrix, state)) return;
         frame = zentrix.Output();
     }
     char pattern[] = "/tmp/zentrix-bench-XXXXXX";
@@ -163,10 +165,7 @@ std::string MouseMove(int col, int row) {
 void BM_PanelAndPointer(benchmark::State& state) {
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
-        if (!zentrix.WaitFor(FrameDrawn())) {
-            state.SkipWithError("no first frame");
-            return;
-        }
+        if (!FirstFrameOrSkip(zentrix, state)) return;
         zentrix.WaitQuiet(200);
         BytesFor(zentrix, kF1);
         const double hide = static_cast<double>(BytesFor(zentrix, kF1));
@@ -213,10 +212,7 @@ bool SevenPressed(const VtermScreen& screen) {
 // One key press with the sound on (the 60 ms click) or off (a 50 ms pause instead).
 void BM_KeyPress(benchmark::State& state, bool soundOn) {
     PtySession zentrix(ZentrixCommand(), BenchTerminal());
-    if (!zentrix.WaitFor(FrameDrawn())) {
-        state.SkipWithError("no first frame");
-        return;
-    }
+    if (!FirstFrameOrSkip(zentrix, state)) return;
     if (!soundOn) zentrix.Send("s");
     zentrix.WaitQuiet(200);
     double bytes = 0, toPressed = 0, toShown = 0;
@@ -384,10 +380,7 @@ void BM_Idle(benchmark::State& state) {
     constexpr double kIdleMs = 10000;
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
-        if (!zentrix.WaitFor(FrameDrawn())) {
-            state.SkipWithError("no first frame");
-            return;
-        }
+        if (!FirstFrameOrSkip(zentrix, state)) return;
         zentrix.WaitQuiet(300);
         std::size_t bytesBefore = zentrix.BytesReceived();
         double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
@@ -413,10 +406,7 @@ void BM_HangupCpu(benchmark::State& state) {
         PtyOptions options = BenchTerminal();
         options.blockedSignals = {SIGHUP};
         PtySession zentrix(ZentrixCommand(), options);
-        if (!zentrix.WaitFor(FrameDrawn())) {
-            state.SkipWithError("no first frame");
-            return;
-        }
+        if (!FirstFrameOrSkip(zentrix, state)) return;
         zentrix.WaitQuiet(300);
         double cpuBefore = ProcessCpuSeconds(zentrix.Pid());
         double closedMs = zentrix.ElapsedMs();
@@ -437,10 +427,7 @@ void BM_Flood(benchmark::State& state) {
     std::string flood = RandomInput(kFloodBytes, 20240611);
     for (auto _ : state) {
         PtySession zentrix(ZentrixCommand(), BenchTerminal());
-        if (!zentrix.WaitFor(FrameDrawn())) {
-            state.SkipWithError("no first frame");
-            return;
-        }
+        if (!FirstFrameOrSkip(zentrix, state)) return;
         zentrix.WaitQuiet(300);
         double startRss = StatusMegabytes(zentrix.Pid(), "VmHWM");
         double cpuBefore = ProcessCpuSeconds(zentrix.Pid());

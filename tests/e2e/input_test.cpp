@@ -53,10 +53,7 @@ TEST(Keys, EscapeEndsWithCodeZeroAndGivesTheTerminalBack) {
     ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
     EXPECT_FALSE(zentrix.Termios().c_lflag & (ICANON | ECHO)) << "terminal not in raw mode";
 
-    zentrix.Send(kEscape);
-    std::optional<int> status = zentrix.WaitExit();
-    ASSERT_TRUE(status.has_value()) << "still running after Escape" << zentrix.Dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheProgram(zentrix));
     ExpectTerminalRestored(zentrix, "hello");
     // The cursor stands below the marker, where the shell left it.
     EXPECT_EQ(zentrix.Screen().Cursor().row, 1) << zentrix.Dump();

@@ -147,10 +147,7 @@ TEST(Process, StartedInTheBackgroundItComesUpInTheForeground) {
     EXPECT_FALSE(shell.Termios().c_lflag & (ICANON | ECHO)) << "terminal left in line mode";
     shell.Type("5");
     EXPECT_TRUE(shell.WaitFor(DisplayShows("5"))) << shell.Dump();
-    shell.Send(kEscape);
-    std::optional<int> status = shell.WaitExit();
-    ASSERT_TRUE(status.has_value()) << shell.Dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheProgram(shell));
     EXPECT_FALSE(shell.Screen().AltScreen()) << shell.Dump();
     EXPECT_TRUE(shell.Termios().c_lflag & ICANON);
 }
@@ -213,10 +210,7 @@ TEST(Process, AFloodOfSeveralMegabytesCostsLittleMemoryAndTheProgramStillAnswers
     zentrix.Pump(150);
     zentrix.Type("5");
     EXPECT_TRUE(zentrix.WaitFor(DisplayShows("5"))) << zentrix.Dump();
-    zentrix.Send(kEscape);
-    std::optional<int> status = zentrix.WaitExit();
-    ASSERT_TRUE(status.has_value()) << zentrix.Dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheProgram(zentrix));
     ExpectTerminalRestored(zentrix, "hello");
 }
 

@@ -100,10 +100,7 @@ TEST(TerminalNotReading, AStopStillStopsAndTheProgramComesBackWhenTheTerminalRea
     zentrix.WaitQuiet();
     zentrix.Type("5");
     EXPECT_TRUE(zentrix.WaitFor(DisplayShows("5"))) << zentrix.Dump();
-    zentrix.Send(kEscape);
-    std::optional<int> status = zentrix.WaitExit();
-    ASSERT_TRUE(status.has_value()) << zentrix.Dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheProgram(zentrix));
     EXPECT_FALSE(zentrix.Screen().AltScreen()) << zentrix.Dump();
     EXPECT_EQ(zentrix.Screen().MouseMode(), 0) << zentrix.Dump();
 }
@@ -152,10 +149,7 @@ TEST(StopAndContinue, StopRestoresTheTerminalAndContinueRepaintsEverything) {
     // Still working, and still ends cleanly.
     zentrix.Type("+1=");
     EXPECT_TRUE(zentrix.WaitFor(DisplayShows("43"))) << zentrix.Dump();
-    zentrix.Send(kEscape);
-    std::optional<int> status = zentrix.WaitExit();
-    ASSERT_TRUE(status.has_value()) << zentrix.Dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheProgram(zentrix));
     ExpectTerminalRestored(zentrix, "hello");
 }
 
@@ -186,10 +180,7 @@ TEST(StopAndContinue, AStopThatDoesNotHappenTakesTheTerminalBackAndRepaints) {
 
     zentrix.Type("+1=");
     EXPECT_TRUE(zentrix.WaitFor(DisplayShows("43"))) << zentrix.Dump();
-    zentrix.Send(kEscape);
-    std::optional<int> status = zentrix.WaitExit();
-    ASSERT_TRUE(status.has_value()) << "Escape did not end the program" << zentrix.Dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheProgram(zentrix));
     ExpectTerminalRestored(zentrix, "hello");
 }
 

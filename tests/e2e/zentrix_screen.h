@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -81,6 +82,21 @@ inline constexpr char kEscape[] = "\x1b";
 inline constexpr char kDelete[] = "\x1b[3~";
 inline constexpr char kF1[] = "\x1bOP";
 
+inline std::string DescribeStatus(int status) {
+    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
+// Escape switches the calculator off: the program ends, with exit code 0. Call it through
+// ASSERT_NO_FATAL_FAILURE, so that a program still running ends the test.
+inline void EscapeEndsTheProgram(PtySession& session) {
+    session.Send(kEscape);
+    std::optional<int> status = session.WaitExit();
+    ASSERT_TRUE(status.has_value()) << "still running after Escape" << session.Dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+}
+
 // The program has given the terminal back as the user had it: the normal screen with the
 // line printed before the start (`marker`, on the first row), the cursor visible, no mouse
 // reporting, default colours for what comes next, and the line settings of before.
@@ -106,12 +122,6 @@ inline void ExpectTerminalRestored(PtySession& session, const std::string& marke
     EXPECT_EQ(after.c_iflag & kInput, before.c_iflag & kInput) << "input settings not restored";
     EXPECT_TRUE(after.c_lflag & ICANON);
     EXPECT_TRUE(after.c_lflag & ECHO);
-}
-
-inline std::string DescribeStatus(int status) {
-    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-    return "wait status " + std::to_string(status);
 }
 
 }  // namespace zentrix::testing
