@@ -226,7 +226,9 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
             AppendCursorMove(out, state.row, state.col, origin.row + row, origin.col);
             state.row = origin.row + row;
             state.col = origin.col;
-            out += "\x1b[80X";
+            out += "\x1b[";
+            AppendNumber(out, kScreenCols);
+            out += 'X';
         }
     }
     state.attr = attr;

@@ -23,7 +23,7 @@ void StartConsole(Backend& backend, const TerminalTraits& traits) {
     console.traits = traits;
     console.mouse = backend.HasMouse();
     std::string enter = EnterModesSequence(traits, console.mouse);
-    backend.SetModeSequences(enter, LeaveModesSequence(traits, console.mouse));
+    backend.SetModeSequences(enter, LeaveModesSequence(traits));
     backend.Write(enter);
     if (traits.askColors) {
         // On the program's own screen, which the first frame clears, so that a terminal that

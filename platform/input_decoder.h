@@ -55,9 +55,11 @@ inline constexpr std::size_t kMaxSequenceBytes = 64;
 // to `out` and removes the bytes they used. A sequence that may still be incomplete
 // stays in `pending`, unless `escapeExpired` is set (the escape delay has passed since
 // its first byte arrived): then a lone ESC is the Escape key and any other unfinished
-// sequence is dropped. Unknown sequences are consumed whole and produce nothing, and so
-// do Alt+key (ESC and one more byte), UTF-8 characters and invalid bytes. A sequence cut
-// short by a byte that cannot belong to it is dropped and that byte is decoded anew.
+// sequence is dropped. Unknown sequences, the terminal's replies to questions, UTF-8
+// characters and invalid bytes are consumed whole and produce nothing. ESC followed by a byte
+// that cannot continue a sequence (Alt+key, or an Escape a multiplexer held back) is the
+// Escape key and then that byte. A sequence cut short by a byte that cannot belong to it is
+// dropped and that byte is decoded anew.
 // Inside a paste everything up to the end marker is its text: escape sequences and a second
 // start marker included. The start of an end marker stays in `pending` until the escape
 // delay has passed; then it is text too.

@@ -140,8 +140,8 @@ std::string EnterModesSequence(const TerminalTraits& traits, bool mouse) {
     return out;
 }
 
-std::string LeaveModesSequence(const TerminalTraits& traits, bool mouse) {
-    (void)mouse;  // every mouse mode goes off, whoever turned it on
+std::string LeaveModesSequence(const TerminalTraits& traits) {
+    // Every mouse mode goes off, whoever turned it on.
     std::string out = "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m";
     // What was drawn is cleared, with the cursor at the top: the Linux console has no
     // alternate screen, nor has GNU screen by default, and a terminal that has one throws

@@ -43,9 +43,10 @@ bool FitsScreen(TerminalSize size);
 std::string RenderFrame(const ScreenView& view, RendererState& state, const TerminalTraits& traits,
                         TerminalSize size);
 
-// Sequences that enter and leave the program's terminal modes (alternate screen,
-// hidden cursor, mouse reporting when `mouse` is set), and restore colours on leaving.
+// Sequences that enter and leave the program's terminal modes (alternate screen, hidden
+// cursor, bracketed paste, mouse reporting when `mouse` is set). Leaving turns every mouse
+// mode off, clears what was drawn and restores the colours.
 std::string EnterModesSequence(const TerminalTraits& traits, bool mouse);
-std::string LeaveModesSequence(const TerminalTraits& traits, bool mouse);
+std::string LeaveModesSequence(const TerminalTraits& traits);
 
 }  // namespace zentrix

@@ -438,7 +438,7 @@ TEST(Renderer, ModesAreEnteredAndLeftCleanly) {
         Page page = CalculatorPage(true);
         RendererState state;
         term.Feed(RenderFrame({&page, 1, 1, false}, state, traits, {80, 25}));
-        term.Feed(withoutAltScreen(LeaveModesSequence(traits, c.mouse)));
+        term.Feed(withoutAltScreen(LeaveModesSequence(traits)));
         EXPECT_FALSE(term.AltScreen());
         EXPECT_TRUE(term.CursorVisible());
         EXPECT_EQ(term.MouseMode(), VTERM_PROP_MOUSE_NONE);
