@@ -30,11 +30,20 @@ ByteCharset ByteCharsetFor(std::string_view codeset) {
     return ByteCharset::kAscii;
 }
 
+bool Set(const char* variable) {
+    return variable != nullptr && *variable != '\0';
+}
+
+// What matters is the innermost multiplexer, the one the program writes to. The session
+// variables are inherited by everything started inside, so with one multiplexer inside the
+// other both are set; TERM is the innermost one's, but tmux too names itself "screen" unless
+// told otherwise. Only a tmux TERM is certain; otherwise, where screen may be the inner one, it
+// is taken to be: what suits screen (256 colours, the Escape probe) works inside tmux too,
+// while 24-bit colour sent into screen shows nothing at all. TERM alone survives a remote login.
 Multiplexer MultiplexerFor(const TerminalEnvironment& env, std::string_view term) {
-    // The session variables are the multiplexer's own word; TERM also survives a remote login.
-    if (env.tmuxSession && *env.tmuxSession) return Multiplexer::kTmux;
-    if (env.screenSession && *env.screenSession) return Multiplexer::kScreen;
     if (term.starts_with("tmux")) return Multiplexer::kTmux;
+    if (Set(env.screenSession)) return Multiplexer::kScreen;
+    if (Set(env.tmuxSession)) return Multiplexer::kTmux;
     if (term.starts_with("screen")) return Multiplexer::kScreen;
     return Multiplexer::kNone;
 }

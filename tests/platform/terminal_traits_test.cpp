@@ -50,8 +50,12 @@ TEST(TerminalTraits, ColoursFromTheEnvironment) {
         // tmux turns 24-bit colour into whatever the terminal outside shows.
         {"screen", nullptr, nullptr, "/tmp/tmux-0/default,1,0", false, kTrueColor, false, kTmux},
         {"tmux-256color", nullptr, nullptr, nullptr, false, kTrueColor, false, kTmux},
-        {"screen-256color", nullptr, "1.x", "/tmp/tmux-0/default,1,0", false, kTrueColor, false,
+        // One inside the other: both session variables are set. A tmux TERM is tmux's own;
+        // a screen TERM may be screen's (inside tmux), and screen cannot show 24-bit colour.
+        {"tmux-256color", nullptr, "1.x", "/tmp/tmux-0/default,1,0", false, kTrueColor, false,
          kTmux},
+        {"screen.xterm-256color", nullptr, "1.x", "/tmp/tmux-0/default,1,0", false, kPalette256,
+         false, kScreen},
         // The Linux console, by name or by its device.
         {"linux", nullptr, nullptr, nullptr, false, kLinuxConsole, false, kNone},
         {"linux-16color", "truecolor", nullptr, nullptr, false, kLinuxConsole, false, kNone},
