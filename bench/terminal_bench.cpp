@@ -228,8 +228,8 @@ void BM_KeyPress(benchmark::State& state, bool soundOn) {
         }
 
         std::size_t before = zentrix.BytesReceived();
-        double sentMs = zentrix.ElapsedMs();
         zentrix.Send("7");
+        const double sentMs = zentrix.SentAtMs();
         if (!zentrix.WaitFor(SevenPressed)) {
             state.SkipWithError("the button was not drawn pressed");
             return;
