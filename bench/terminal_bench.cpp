@@ -261,8 +261,10 @@ BENCHMARK_CAPTURE(BM_KeyPress, sound_on, true)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// A mean of more presses: a press that has to wait for another process's turn on the
+// processor takes up to 3 ms, which alone would move a mean of ten by 0.3 ms.
 BENCHMARK_CAPTURE(BM_KeyPress, sound_off, false)
-    ->Iterations(10)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
