@@ -15,14 +15,33 @@ void AppendRelative(std::string& out, int count, char final) {
     out += final;
 }
 
+// Up to three backspaces are shorter than "ESC [ n D".
+constexpr int kMostBackspaces = 3;
+
 void AppendColumnMove(std::string& out, int fromCol, int col) {
     int delta = col - fromCol;
-    if (delta == -1) {
-        out += '\b';
+    if (delta < 0 && -delta <= kMostBackspaces) {
+        out.append(static_cast<std::size_t>(-delta), '\b');
     } else if (delta < 0) {
         AppendRelative(out, -delta, 'D');
     } else {
         AppendRelative(out, delta, 'C');
+    }
+}
+
+// One row down or up is index or reverse index, a byte shorter than "ESC [ B" and "ESC [ A".
+// They scroll only from the bottom or the top row, which a move towards another row of the
+// screen never starts from.
+void AppendRowMove(std::string& out, int fromRow, int row) {
+    int delta = row - fromRow;
+    if (delta == 1) {
+        out +=
+            "\x1b"
+            "D";
+    } else if (delta == -1) {
+        out += "\x1bM";
+    } else {
+        AppendRelative(out, std::abs(delta), delta > 0 ? 'B' : 'A');
     }
 }
 
@@ -48,7 +67,7 @@ void AppendCursorMove(std::string& out, int fromRow, int fromCol, int row, int c
     AppendAbsolute(best, row, col);
     if (fromRow >= 0 && fromCol >= 0) {
         std::string relative;
-        AppendRelative(relative, std::abs(row - fromRow), row > fromRow ? 'B' : 'A');
+        AppendRowMove(relative, fromRow, row);
         std::string fromStart = relative;
         AppendColumnMove(relative, fromCol, col);
         KeepShorter(best, relative);
