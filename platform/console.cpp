@@ -2,6 +2,8 @@
 #include "platform/console.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/console_state.h"
 #include "platform/speaker_ports.h"
@@ -10,6 +12,14 @@
 namespace zentrix {
 namespace {
 ConsoleState console;
+
+// The terminal is in the program's modes now: the backend's own restore needs only to leave them.
+void ModesEntered(ConsoleState& c) {
+    c.backend->SetModeSequences(std::move(c.modesUnsent), std::move(c.leaveModes));
+    c.modesUnsent.clear();
+    c.leaveModes.clear();
+}
+
 }  // namespace
 
 ConsoleState& Console() {
@@ -22,15 +32,32 @@ void StartConsole(Backend& backend, const TerminalTraits& traits) {
     ResetSpeakerPorts();
     console.traits = traits;
     console.mouse = backend.HasMouse();
-    std::string enter = EnterModesSequence(traits, console.mouse);
-    backend.SetModeSequences(enter, LeaveModesSequence(traits));
-    backend.Write(enter);
+    console.modesUnsent = EnterModesSequence(traits, console.mouse);
+    console.leaveModes = LeaveModesSequence(traits);
     if (traits.askColors) {
         // On the program's own screen, which the first frame clears, so that a terminal that
         // does not understand the question shows nothing of it.
+        backend.Write(console.modesUnsent);
+        ModesEntered(console);
         console.traits.colors = AskTerminalColors(backend, console.input.pending);
         console.input.pendingSince = backend.Now();
+        return;
     }
+    // Should the program end or stop before its first output, the terminal gets the modes
+    // and their undoing together, and ends up exactly as it would after a frame.
+    backend.SetModeSequences(console.modesUnsent, console.modesUnsent + console.leaveModes);
+}
+
+void SendToTerminal(std::string_view bytes) {
+    ConsoleState& c = console;
+    if (c.modesUnsent.empty()) {
+        c.backend->Write(bytes);
+        return;
+    }
+    std::string out = c.modesUnsent;
+    out += bytes;
+    c.backend->Write(out);
+    ModesEntered(c);
 }
 
 bool ShowsBrightBackgrounds() {
@@ -41,6 +68,8 @@ void PresentScreen() {
     ConsoleState& c = console;
     unsigned events = c.backend->TakeEvents();
     if (events != 0) {
+        // A continued program has had its modes sent again by the backend.
+        if ((events & kEventResumed) != 0 && !c.modesUnsent.empty()) ModesEntered(c);
         c.renderer.valid = false;
         c.screen.changed = true;
     }
@@ -52,7 +81,7 @@ void PresentScreen() {
     c.screen.changed = false;
     c.screen.bell = false;
     if (!bytes.empty()) {
-        c.backend->Write(bytes);
+        SendToTerminal(bytes);
         c.input.activity = true;
         if (!c.frameShown) {
             c.frameShown = true;
