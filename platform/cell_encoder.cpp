@@ -28,14 +28,22 @@ struct Glyphs {
     }
 };
 
-// One attempt at writing the changed cells, on its own copy of the renderer's record.
+// The colours in force and the cursor, as one attempt at writing leaves them. What the
+// cells show afterwards needs no record of its own: every attempt ends with all of them right.
+struct Pen {
+    int attr;
+    int row;
+    int col;
+};
+
+// One attempt at writing the changed cells, with its own copy of the terminal's pen.
 struct Writer {
     const Page& wanted;
     const TerminalTraits& traits;
     const Glyphs& glyphs;
     ScreenOrigin origin;
     TerminalSize size;
-    RendererState state;
+    Pen pen;
     std::array<bool, kCells> pending{};  // still to be written in this frame
     std::string out;
 
@@ -43,18 +51,15 @@ struct Writer {
 
     // Whether a cell written with the colours in force shows as it should. A blank, too,
     // keeps its foreground colour: what the terminal is asked about a cell, it answers.
-    bool PenFits(int index) const { return state.attr == wanted[index].attr; }
+    bool PenFits(int index) const { return pen.attr == wanted[index].attr; }
 
     void SetPen(int index) {
         if (PenFits(index)) return;
-        AppendColorChange(out, wanted[index].attr, state.attr, traits.colors);
-        state.attr = wanted[index].attr;
+        AppendColorChange(out, wanted[index].attr, pen.attr, traits.colors);
+        pen.attr = wanted[index].attr;
     }
 
-    void Done(int index) {
-        pending[index] = false;
-        state.shown[index] = wanted[index];
-    }
+    void Done(int index) { pending[index] = false; }
 
     // Whether the cells from `first` up to `end` (one row) show right, take the colours in
     // force, and are written again in at most `limit` bytes.
@@ -73,25 +78,25 @@ struct Writer {
     void MoveTo(int index) {
         int screenRow = index / kScreenCols, screenCol = index % kScreenCols;
         int row = origin.row + screenRow, col = origin.col + screenCol;
-        if (state.row == row && state.col == col) return;
-        int from = state.col - origin.col;
+        if (pen.row == row && pen.col == col) return;
+        int from = pen.col - origin.col;
         int rowStart = screenRow * kScreenCols;
-        if (state.row == row && from >= 0 && from < screenCol &&
+        if (pen.row == row && from >= 0 && from < screenCol &&
             RewriteFits(rowStart + from, rowStart + screenCol,
-                        CursorMoveSize(state.row, state.col, row, col))) {
+                        CursorMoveSize(pen.row, pen.col, row, col))) {
             for (int i = rowStart + from; i < rowStart + screenCol; ++i) {
                 out += glyphs.bytes[wanted[i].ch];
             }
         } else {
-            AppendCursorMove(out, state.row, state.col, row, col);
+            AppendCursorMove(out, pen.row, pen.col, row, col);
         }
-        state.row = row;
-        state.col = col;
+        pen.row = row;
+        pen.col = col;
     }
 
     // After the last column the terminal holds a pending wrap; where the next character
     // would land is better not guessed, so the next cell is reached by an absolute move.
-    void Advance(int cells) { state.col = state.col + cells < size.cols ? state.col + cells : -1; }
+    void Advance(int cells) { pen.col = pen.col + cells < size.cols ? pen.col + cells : -1; }
 
     // Erases a blank run with one sequence when that is shorter. The run may pass over
     // cells still to be written (they are written after it); it ends with the last cell
@@ -259,7 +264,8 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
 void AppendChangedCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
                         TerminalSize size, bool everything, std::string& out) {
     const Glyphs glyphs(traits);
-    Writer byRow{wanted, traits, glyphs, OriginFor(size), size, state, {}, {}};
+    const Pen pen{state.attr, state.row, state.col};
+    Writer byRow{wanted, traits, glyphs, OriginFor(size), size, pen, {}, {}};
     bool any = false;
     for (int i = 0; i < kCells; ++i) {
         byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], glyphs);
@@ -274,7 +280,9 @@ void AppendChangedCells(const Page& wanted, RendererState& state, const Terminal
     byColour.WriteByColour();
     Writer& best = byColour.out.size() < byRow.out.size() ? byColour : byRow;
     out += best.out;
-    state = best.state;
+    state.attr = best.pen.attr;
+    state.row = best.pen.row;
+    state.col = best.pen.col;
     state.shown = wanted;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/console.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,10 @@ ConsoleState& Console() {
 }
 
 void StartConsole(Backend& backend, const TerminalTraits& traits) {
-    console = ConsoleState{};
+    // Made afresh where it lies: a fresh record assigned from a temporary would cost the start a
+    // second one on the stack, written and copied.
+    std::destroy_at(&console);
+    std::construct_at(&console);
     console.backend = &backend;
     ResetSpeakerPorts();
     console.traits = traits;
