@@ -14,7 +14,8 @@ namespace zentrix {
 namespace {
 ConsoleState console;
 
-// The terminal is in the program's modes now: the backend's own restore needs only to leave them.
+// From now on the terminal counts as in the program's modes: the backend's own restore needs
+// only to leave them.
 void ModesEntered(ConsoleState& c) {
     c.backend->SetModeSequences(std::move(c.modesUnsent), std::move(c.leaveModes));
     c.modesUnsent.clear();
@@ -40,9 +41,8 @@ void StartConsole(Backend& backend, const TerminalTraits& traits) {
     console.leaveModes = LeaveModesSequence(traits);
     if (traits.askColors) {
         // On the program's own screen, which the first frame clears, so that a terminal that
-        // does not understand the question shows nothing of it.
-        backend.Write(console.modesUnsent);
-        ModesEntered(console);
+        // does not understand the question shows nothing of it: the modes go out alone.
+        SendToTerminal({});
         console.traits.colors = AskTerminalColors(backend, console.input.pending);
         console.input.pendingSince = backend.Now();
         return;
@@ -60,8 +60,9 @@ void SendToTerminal(std::string_view bytes) {
     }
     std::string out = c.modesUnsent;
     out += bytes;
-    c.backend->Write(out);
+    // Before the write, which may block: from its first byte the terminal is in the modes.
     ModesEntered(c);
+    c.backend->Write(out);
 }
 
 bool ShowsBrightBackgrounds() {
@@ -72,8 +73,6 @@ void PresentScreen() {
     ConsoleState& c = console;
     unsigned events = c.backend->TakeEvents();
     if (events != 0) {
-        // A continued program has had its modes sent again by the backend.
-        if ((events & kEventResumed) != 0 && !c.modesUnsent.empty()) ModesEntered(c);
         c.renderer.valid = false;
         c.screen.changed = true;
     }
