@@ -1,10 +1,10 @@
 // How soon a tone reaches the audio device: the time from SetTone to the write that carries
 // the tone's first sample. ALSA's default device is pointed at its file plugin in a temporary
-// home, and this program's own snd_pcm_writei stands in front of ALSA's to see every write
-// the output makes (the file itself would show the samples only a buffer later).
+// home, and the output is given ALSA's library with a write of this program's own in front of
+// ALSA's, to see every write the output makes (the file itself would show the samples only a
+// buffer later).
 #include <alsa/asoundlib.h>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "bench/bench_table.h"
+#include "platform/linux/alsa_library.h"
 #include "platform/linux/tone_output.h"
 
 namespace {
@@ -37,12 +38,9 @@ std::int64_t Ticks(Clock::time_point t) {
     return t.time_since_epoch().count();
 }
 
-}  // namespace
+decltype(&snd_pcm_writei) alsaWrite = nullptr;
 
-extern "C" snd_pcm_sframes_t snd_pcm_writei(snd_pcm_t* pcm, const void* buffer,
-                                            snd_pcm_uframes_t size) {
-    using Write = snd_pcm_sframes_t (*)(snd_pcm_t*, const void*, snd_pcm_uframes_t);
-    static const auto alsaWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "snd_pcm_writei"));
+snd_pcm_sframes_t WatchedWrite(snd_pcm_t* pcm, const void* buffer, snd_pcm_uframes_t size) {
     if (armed) {
         const auto* samples = static_cast<const std::int16_t*>(buffer);
         const auto count = static_cast<std::size_t>(
@@ -56,7 +54,19 @@ extern "C" snd_pcm_sframes_t snd_pcm_writei(snd_pcm_t* pcm, const void* buffer,
     return alsaWrite(pcm, buffer, size);
 }
 
-namespace {
+// ALSA's own library, with the write watched.
+const zentrix::AlsaLibrary* WatchedAlsa() {
+    static const zentrix::AlsaLibrary* library = [] {
+        static zentrix::AlsaLibrary watched;
+        const zentrix::AlsaLibrary* alsa = zentrix::LoadAlsaLibrary();
+        if (alsa == nullptr) return alsa;
+        watched = *alsa;
+        alsaWrite = alsa->snd_pcm_writei;
+        watched.snd_pcm_writei = WatchedWrite;
+        return static_cast<const zentrix::AlsaLibrary*>(&watched);
+    }();
+    return library;
+}
 
 namespace fs = std::filesystem;
 
@@ -74,7 +84,7 @@ class FileDevice {
         setenv("HOME", home_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
         snd_config_update_free_global();
-        output_ = zentrix::OpenAlsaToneOutput();
+        output_ = zentrix::OpenAlsaToneOutput(WatchedAlsa);
     }
     ~FileDevice() {
         output_.reset();

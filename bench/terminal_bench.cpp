@@ -2,7 +2,7 @@
 //   BM_FirstFrame/24bit, /256   bytes of the first complete frame (mode sequences included)
 //   BM_StartToFirstFrame        time from the start (fork) to the first complete frame, beside
 //                               a static program, built here, that writes the same bytes
-//   BM_PanelAndPointer          bytes to hide the shortcut panel, and of pointer moves
+//   BM_PanelAndPointer/24bit, /256  bytes to hide the shortcut panel, and of pointer moves
 //   BM_KeyPress                 bytes of one key press, and its time beyond the click
 //   BM_PeakMemory               VmHWM after 1,000 and 10,000 button presses
 //   BM_Idle                     CPU time and wake-ups over 10 s without input
@@ -162,9 +162,9 @@ std::string MouseMove(int col, int row) {
     return "\x1b[<35;" + std::to_string(col) + ";" + std::to_string(row) + "M";
 }
 
-void BM_PanelAndPointer(benchmark::State& state) {
+void BM_PanelAndPointer(benchmark::State& state, bool trueColor) {
     for (auto _ : state) {
-        PtySession zentrix(ZentrixCommand(), BenchTerminal());
+        PtySession zentrix(ZentrixCommand(), BenchTerminal(trueColor));
         if (!FirstFrameOrSkip(zentrix, state)) return;
         zentrix.WaitQuiet(200);
         BytesFor(zentrix, kF1);
@@ -197,12 +197,14 @@ void BM_PanelAndPointer(benchmark::State& state) {
         state.counters["panel_hide_bytes"] = hide;
         state.counters["pointer_move_bytes"] = blankMove;
         state.counters["pointer_glyph_move_bytes"] = glyphMove;
-        bench::Record("panel_hide_bytes", hide);
-        bench::Record("pointer_move_bytes", blankMove);
-        bench::Record("pointer_glyph_move_bytes", glyphMove);
+        const std::string mode = trueColor ? "_24bit" : "_256";
+        bench::Record("panel_hide_bytes" + mode, hide);
+        bench::Record("pointer_move_bytes" + mode, blankMove);
+        bench::Record("pointer_glyph_move_bytes" + mode, glyphMove);
     }
 }
-BENCHMARK(BM_PanelAndPointer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PanelAndPointer, 24bit, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PanelAndPointer, 256, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The "7" button drawn pressed (white on red).
 bool SevenPressed(const VtermScreen& screen) {

@@ -19,10 +19,13 @@ int RelativeSize(int count) {
     return count == 0 ? 0 : 3 + (count > 1 ? DecimalDigits(count) : 0);
 }
 
+// Up to three backspaces are shorter than "ESC [ n D".
+constexpr int kMostBackspaces = 3;
+
 void AppendColumnMove(std::string& out, int fromCol, int col) {
     int delta = col - fromCol;
-    if (delta == -1) {
-        out += '\b';
+    if (delta < 0 && -delta <= kMostBackspaces) {
+        out.append(static_cast<std::size_t>(-delta), '\b');
     } else if (delta < 0) {
         AppendRelative(out, -delta, 'D');
     } else {
@@ -32,7 +35,28 @@ void AppendColumnMove(std::string& out, int fromCol, int col) {
 
 int ColumnMoveSize(int fromCol, int col) {
     int delta = col - fromCol;
-    return delta == -1 ? 1 : RelativeSize(std::abs(delta));
+    return delta < 0 && -delta <= kMostBackspaces ? -delta : RelativeSize(std::abs(delta));
+}
+
+// One row down or up is index or reverse index, a byte shorter than "ESC [ B" and "ESC [ A".
+// They scroll only from the bottom or the top row, which a move towards another row of the
+// screen never starts from.
+void AppendRowMove(std::string& out, int fromRow, int row) {
+    int delta = row - fromRow;
+    if (delta == 1) {
+        out +=
+            "\x1b"
+            "D";
+    } else if (delta == -1) {
+        out += "\x1bM";
+    } else {
+        AppendRelative(out, std::abs(delta), delta > 0 ? 'B' : 'A');
+    }
+}
+
+int RowMoveSize(int fromRow, int row) {
+    int delta = row - fromRow;
+    return delta == 1 || delta == -1 ? 2 : RelativeSize(std::abs(delta));
 }
 
 void AppendAbsolute(std::string& out, int row, int col) {
@@ -65,7 +89,7 @@ Way ShortestWay(int fromRow, int fromCol, int row, int col, int& size) {
     Way best = Way::kAbsolute;
     size = AbsoluteSize(row, col);
     if (fromRow >= 0 && fromCol >= 0) {
-        int vertical = RelativeSize(std::abs(row - fromRow));
+        int vertical = RowMoveSize(fromRow, row);
         int relative = vertical + ColumnMoveSize(fromCol, col);
         if (relative < size) {
             best = Way::kRelative;
@@ -91,7 +115,7 @@ void AppendCursorMove(std::string& out, int fromRow, int fromCol, int row, int c
         AppendAbsolute(out, row, col);
         return;
     }
-    AppendRelative(out, std::abs(row - fromRow), row > fromRow ? 'B' : 'A');
+    AppendRowMove(out, fromRow, row);
     if (way == Way::kFromStart) out += '\r';
     AppendColumnMove(out, way == Way::kFromStart ? 0 : fromCol, col);
 }

@@ -91,6 +91,9 @@ std::string RenderNotice(RendererState& state, TerminalSize size) {
         AppendMove(out, state, row, (size.cols - static_cast<int>(line.size())) / 2);
         out += line;
         state.col += static_cast<int>(line.size());
+        // A line that fills its row leaves the cursor waiting to wrap: where it stands then
+        // is better not guessed, and the next move is an absolute one.
+        if (state.col >= size.cols) state.row = state.col = -1;
     }
     AppendHome(out, state);
     return out;

@@ -5,7 +5,6 @@
 // frames that runs a few periods ahead of the clock, so each tone gets exactly the length it
 // was given, even when the thread notices a change a little late. The stream runs only while
 // there is something to play; after a while of silence it is stopped and the thread sleeps.
-#include <alsa/asoundlib.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/alsa_library.h"
 #include "platform/linux/tone_output.h"
 
 namespace zentrix {
@@ -74,6 +74,7 @@ struct Switch {
 
 // The device and the timeline; touched by the sound thread only.
 struct Stream {
+    const AlsaLibrary* alsa = nullptr;
     snd_pcm_t* pcm = nullptr;
     unsigned rate = kPreferredRate;
     unsigned channels = 1;
@@ -97,8 +98,6 @@ struct Stream {
     std::vector<std::int16_t> samples;
 };
 
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -113,23 +112,27 @@ double FrameAt(const Stream& s, Clock::time_point t) {
 }
 
 int Configure(Stream& s) {
-    snd_pcm_hw_params_t* hw;
-    snd_pcm_hw_params_alloca(&hw);
-    int err = snd_pcm_hw_params_any(s.pcm, hw);
-    if (err >= 0) err = snd_pcm_hw_params_set_access(s.pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
-    if (err >= 0) err = snd_pcm_hw_params_set_format(s.pcm, hw, SND_PCM_FORMAT_S16_LE);
+    // The parameter blocks' size is known to the library only.
+    std::vector<unsigned char> hwSpace(s.alsa->snd_pcm_hw_params_sizeof());
+    auto* hw = reinterpret_cast<snd_pcm_hw_params_t*>(hwSpace.data());
+    int err = s.alsa->snd_pcm_hw_params_any(s.pcm, hw);
+    if (err >= 0)
+        err = s.alsa->snd_pcm_hw_params_set_access(s.pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
+    if (err >= 0) err = s.alsa->snd_pcm_hw_params_set_format(s.pcm, hw, SND_PCM_FORMAT_S16_LE);
     unsigned channels = 1, rate = kPreferredRate;
     unsigned periodUs = kPeriodMicroseconds, bufferUs = kBufferMicroseconds;
-    if (err >= 0) err = snd_pcm_hw_params_set_channels_near(s.pcm, hw, &channels);
-    if (err >= 0) err = snd_pcm_hw_params_set_rate_near(s.pcm, hw, &rate, nullptr);
-    if (err >= 0) err = snd_pcm_hw_params_set_period_time_near(s.pcm, hw, &periodUs, nullptr);
-    if (err >= 0) err = snd_pcm_hw_params_set_buffer_time_near(s.pcm, hw, &bufferUs, nullptr);
-    if (err >= 0) err = snd_pcm_hw_params(s.pcm, hw);
+    if (err >= 0) err = s.alsa->snd_pcm_hw_params_set_channels_near(s.pcm, hw, &channels);
+    if (err >= 0) err = s.alsa->snd_pcm_hw_params_set_rate_near(s.pcm, hw, &rate, nullptr);
+    if (err >= 0)
+        err = s.alsa->snd_pcm_hw_params_set_period_time_near(s.pcm, hw, &periodUs, nullptr);
+    if (err >= 0)
+        err = s.alsa->snd_pcm_hw_params_set_buffer_time_near(s.pcm, hw, &bufferUs, nullptr);
+    if (err >= 0) err = s.alsa->snd_pcm_hw_params(s.pcm, hw);
     if (err < 0) return err;
 
     snd_pcm_uframes_t period = 0, buffer = 0;
-    snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
-    snd_pcm_hw_params_get_buffer_size(hw, &buffer);
+    s.alsa->snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
+    s.alsa->snd_pcm_hw_params_get_buffer_size(hw, &buffer);
     if (period == 0 || buffer < period || channels == 0 || rate == 0) return -EINVAL;
     s.rate = rate;
     s.channels = channels;
@@ -139,25 +142,25 @@ int Configure(Stream& s) {
 
     // Playback starts with the first period: with the whole buffer as the threshold, a tone
     // shorter than the buffer would never start.
-    snd_pcm_sw_params_t* sw;
-    snd_pcm_sw_params_alloca(&sw);
-    err = snd_pcm_sw_params_current(s.pcm, sw);
-    if (err >= 0) err = snd_pcm_sw_params_set_start_threshold(s.pcm, sw, period);
-    if (err >= 0) err = snd_pcm_sw_params_set_avail_min(s.pcm, sw, period);
-    if (err >= 0) err = snd_pcm_sw_params(s.pcm, sw);
+    std::vector<unsigned char> swSpace(s.alsa->snd_pcm_sw_params_sizeof());
+    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(swSpace.data());
+    err = s.alsa->snd_pcm_sw_params_current(s.pcm, sw);
+    if (err >= 0) err = s.alsa->snd_pcm_sw_params_set_start_threshold(s.pcm, sw, period);
+    if (err >= 0) err = s.alsa->snd_pcm_sw_params_set_avail_min(s.pcm, sw, period);
+    if (err >= 0) err = s.alsa->snd_pcm_sw_params(s.pcm, sw);
     return err;
 }
 
 int OpenStream(Stream& s) {
     // Non-blocking, so a device that another program holds answers at once instead of waiting.
-    int err = snd_pcm_open(&s.pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    int err = s.alsa->snd_pcm_open(&s.pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (err < 0) {
         s.pcm = nullptr;
         return err;
     }
     err = Configure(s);
     if (err < 0) {
-        snd_pcm_close(s.pcm);
+        s.alsa->snd_pcm_close(s.pcm);
         s.pcm = nullptr;
     }
     return err;
@@ -170,13 +173,13 @@ void Reanchor(Stream& s) {
 }
 
 int Recover(Stream& s, int err) {
-    err = snd_pcm_recover(s.pcm, err, 1);
+    err = s.alsa->snd_pcm_recover(s.pcm, err, 1);
     if (err >= 0) Reanchor(s);
     return err;
 }
 
 int StartStream(Stream& s, Clock::time_point firstChange) {
-    const int err = snd_pcm_prepare(s.pcm);
+    const int err = s.alsa->snd_pcm_prepare(s.pcm);
     if (err < 0) return err;
     s.origin = firstChange;
     s.written = 0;
@@ -235,7 +238,7 @@ int WriteFrames(Stream& s, std::int64_t count) {
     int stalls = 0;
     while (left > 0) {
         const snd_pcm_sframes_t n =
-            snd_pcm_writei(s.pcm, data, static_cast<snd_pcm_uframes_t>(left));
+            s.alsa->snd_pcm_writei(s.pcm, data, static_cast<snd_pcm_uframes_t>(left));
         if (n > 0) {
             data += n * s.channels;
             left -= n;
@@ -245,7 +248,7 @@ int WriteFrames(Stream& s, std::int64_t count) {
         }
         if (n == 0 || n == -EAGAIN) {
             if (++stalls > kStallLimit) return -EIO;
-            snd_pcm_wait(s.pcm, kDeviceWaitMs);
+            s.alsa->snd_pcm_wait(s.pcm, kDeviceWaitMs);
             continue;
         }
         const int err = Recover(s, static_cast<int>(n));
@@ -255,11 +258,11 @@ int WriteFrames(Stream& s, std::int64_t count) {
 }
 
 std::int64_t Available(Stream& s) {
-    snd_pcm_sframes_t avail = snd_pcm_avail_update(s.pcm);
+    snd_pcm_sframes_t avail = s.alsa->snd_pcm_avail_update(s.pcm);
     if (avail < 0) {
         const int err = Recover(s, static_cast<int>(avail));
         if (err < 0) return err;
-        avail = snd_pcm_avail_update(s.pcm);
+        avail = s.alsa->snd_pcm_avail_update(s.pcm);
     }
     return avail;
 }
@@ -306,13 +309,13 @@ void PlayOut(Stream& s) {
         const std::int64_t avail = Available(s);
         if (avail < 0) return;
         if (avail == 0) {
-            snd_pcm_wait(s.pcm, kDeviceWaitMs);
+            s.alsa->snd_pcm_wait(s.pcm, kDeviceWaitMs);
             continue;
         }
         if (WriteFrames(s, std::min(end - s.written, avail)) < 0) return;
     }
-    snd_pcm_nonblock(s.pcm, 0);
-    snd_pcm_drain(s.pcm);
+    s.alsa->snd_pcm_nonblock(s.pcm, 0);
+    s.alsa->snd_pcm_drain(s.pcm);
 }
 
 // Changes that waited for a slow device: those from long ago fold into the tone that was
@@ -337,9 +340,10 @@ void Finish(Mailbox& box, DeviceState device) {
     box.settled.notify_all();
 }
 
-void RunSoundThread(std::shared_ptr<Mailbox> box) {
+void RunSoundThread(std::shared_ptr<Mailbox> box, AlsaLoader loadAlsa) {
     Stream s;
-    if (OpenStream(s) < 0) {
+    s.alsa = loadAlsa();
+    if (s.alsa == nullptr || OpenStream(s) < 0) {
         Finish(*box, DeviceState::kGone);
         return;
     }
@@ -382,12 +386,12 @@ void RunSoundThread(std::shared_ptr<Mailbox> box) {
         }
         if (s.running && Idle(s)) {
             // Everything still queued in the device is silence, so nothing is lost.
-            snd_pcm_drop(s.pcm);
+            s.alsa->snd_pcm_drop(s.pcm);
             s.running = false;
         }
     }
     if (!failed) PlayOut(s);
-    snd_pcm_close(s.pcm);
+    s.alsa->snd_pcm_close(s.pcm);
     Finish(*box, failed ? DeviceState::kGone : DeviceState::kWorking);
 }
 
@@ -435,13 +439,13 @@ class AlsaToneOutput : public ToneOutput {
 
 // The sound thread must never take a signal meant for the program: it starts with all of
 // them blocked.
-std::thread StartSoundThread(std::shared_ptr<Mailbox> box) {
+std::thread StartSoundThread(std::shared_ptr<Mailbox> box, AlsaLoader loadAlsa) {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     std::thread thread;
     try {
-        thread = std::thread(RunSoundThread, std::move(box));
+        thread = std::thread(RunSoundThread, std::move(box), loadAlsa);
     } catch (...) {
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         throw;
@@ -453,16 +457,16 @@ std::thread StartSoundThread(std::shared_ptr<Mailbox> box) {
 }  // namespace
 
 std::unique_ptr<ToneOutput> OpenAlsaToneOutput() {
-    // ALSA reports its troubles on stderr, which is the program's screen.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { snd_lib_error_set_handler(IgnoreAlsaMessage); });
+    return OpenAlsaToneOutput(LoadAlsaLibrary);
+}
 
+std::unique_ptr<ToneOutput> OpenAlsaToneOutput(AlsaLoader loadAlsa) {
     // The program never waits for the device: the thread opens it, and tones asked for
     // meanwhile wait in the mailbox.
     auto box = std::make_shared<Mailbox>();
     std::thread thread;
     try {
-        thread = StartSoundThread(box);
+        thread = StartSoundThread(box, loadAlsa);
     } catch (const std::system_error&) {
         return nullptr;
     }

@@ -6,6 +6,8 @@
 
 namespace zentrix {
 
+struct AlsaLibrary;
+
 class ToneOutput {
   public:
     virtual ~ToneOutput() = default;
@@ -19,6 +21,10 @@ class ToneOutput {
 // device has answered (nullptr only when the thread cannot start). Failed() tells when the
 // device turned out to be missing or broken, however long that took to learn.
 std::unique_ptr<ToneOutput> OpenAlsaToneOutput();
+// The same, with the library that the sound thread uses given by `loadAlsa` (called on that
+// thread; nullptr counts as a missing device).
+using AlsaLoader = const AlsaLibrary* (*)();
+std::unique_ptr<ToneOutput> OpenAlsaToneOutput(AlsaLoader loadAlsa);
 // Whether ALSA may have anywhere to play: a playback device in /dev/snd, an ALSA
 // configuration of the user's or the system's own (which may name any device), or a sound
 // server's socket. Without any of them ALSA is not asked at all: reading its configuration

@@ -1,8 +1,6 @@
 // The console tone takes over from ALSA whenever ALSA cannot play, even when the device
-// takes long to say so. ALSA's device open is replaced here by one that fails after a wait,
-// as a missing sound card in a virtual machine may do; every other test gets ALSA's own.
-#include <alsa/asoundlib.h>
-#include <dlfcn.h>
+// takes long to say so. The sound thread is given a library whose device open fails after a
+// wait, as a missing sound card in a virtual machine may do.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,31 +9,32 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/alsa_library.h"
 #include "platform/linux/tone_output.h"
-
-namespace {
-
-// Milliseconds that opening a device takes before it fails; negative: ALSA's own open.
-std::atomic<int> failingOpenAfterMs{-1};
-
-}  // namespace
-
-extern "C" int snd_pcm_open(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode) {
-    const int delayMs = failingOpenAfterMs;
-    if (delayMs < 0) {
-        using Open = int (*)(snd_pcm_t**, const char*, snd_pcm_stream_t, int);
-        static const auto alsaOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "snd_pcm_open"));
-        return alsaOpen(pcm, name, stream, mode);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    *pcm = nullptr;
-    return -ENODEV;
-}
 
 namespace zentrix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Milliseconds that opening the device takes before it fails.
+std::atomic<int> failingOpenAfterMs{0};
+
+int FailingOpen(snd_pcm_t** pcm, const char*, snd_pcm_stream_t, int) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(failingOpenAfterMs.load()));
+    *pcm = nullptr;
+    return -ENODEV;
+}
+
+// Nothing but the open: a device that never opens is asked nothing else.
+const AlsaLibrary* LibraryWithFailingOpen() {
+    static const AlsaLibrary library = [] {
+        AlsaLibrary only{};
+        only.snd_pcm_open = FailingOpen;
+        return only;
+    }();
+    return &library;
+}
 
 // Stands in for the console's tone generator and keeps what it was asked to sound.
 class RecordingTone : public ToneOutput {
@@ -58,7 +57,7 @@ TEST(ToneFallbackTest, TheConsoleToneTakesOverWhenTheDeviceFailsLate) {
     failingOpenAfterMs = 300;
     std::vector<double> console;
     int opened = 0;
-    auto alsa = OpenAlsaToneOutput();
+    auto alsa = OpenAlsaToneOutput(LibraryWithFailingOpen);
     ASSERT_NE(alsa, nullptr) << "the output is there at once, before the device answers";
     const ToneOutput& device = *alsa;
     auto tone = WithFallback(std::move(alsa), [&] {
@@ -84,13 +83,12 @@ TEST(ToneFallbackTest, TheConsoleToneTakesOverWhenTheDeviceFailsLate) {
     EXPECT_EQ(console, (std::vector<double>{800, 0, 200, 0}));
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(tone->Failed());
-    failingOpenAfterMs = -1;
 }
 
 // Away from the console there is nothing to fall back on: silence, and calls stay harmless.
 TEST(ToneFallbackTest, WithoutASecondOutputAFailedDeviceIsSilent) {
     failingOpenAfterMs = 0;
-    auto alsa = OpenAlsaToneOutput();
+    auto alsa = OpenAlsaToneOutput(LibraryWithFailingOpen);
     ASSERT_NE(alsa, nullptr);
     const ToneOutput& device = *alsa;
     auto tone = WithFallback(std::move(alsa), nullptr);
@@ -99,7 +97,6 @@ TEST(ToneFallbackTest, WithoutASecondOutputAFailedDeviceIsSilent) {
     tone->SetTone(800);
     tone->SetTone(0);
     EXPECT_TRUE(tone->Failed());
-    failingOpenAfterMs = -1;
 }
 
 // Where ALSA was not even tried, the console tone sounds from the first tone on.
