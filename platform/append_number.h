@@ -13,4 +13,11 @@ inline void AppendNumber(std::string& out, int value) {
     out.append(digits, end);
 }
 
+// How many characters AppendNumber writes for a value of 0 or more.
+constexpr int DecimalDigits(int value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
+}
+
 }  // namespace zentrix

@@ -14,45 +14,63 @@ namespace {
 
 constexpr int kCells = kScreenCols * kScreenRows;
 
-int DecimalDigits(int value) {
-    int digits = 1;
-    for (; value >= 10; value /= 10) ++digits;
-    return digits;
-}
+// What each of the 256 codes sends on this terminal, looked up once for a whole frame: a
+// frame asks about its cells many times over.
+struct Glyphs {
+    std::array<std::string_view, 256> bytes;
+    std::array<bool, 256> blank;
 
-std::string_view Glyph(std::uint8_t ch, const TerminalTraits& traits) {
-    return GlyphBytes(ch, traits.utf8, traits.charset);
-}
+    explicit Glyphs(const TerminalTraits& traits) {
+        for (int ch = 0; ch < 256; ++ch) {
+            bytes[ch] = GlyphBytes(static_cast<std::uint8_t>(ch), traits.utf8, traits.charset);
+            blank[ch] = bytes[ch] == " ";
+        }
+    }
+};
 
-bool IsBlank(const Cell& cell, const TerminalTraits& traits) {
-    return Glyph(cell.ch, traits) == " ";
-}
+// The colours in force and the cursor, as one attempt at writing leaves them. What the
+// cells show afterwards needs no record of its own: every attempt ends with all of them right.
+struct Pen {
+    int attr;
+    int row;
+    int col;
+};
 
-// One attempt at writing the changed cells, on its own copy of the renderer's record.
+// One attempt at writing the changed cells, with its own copy of the terminal's pen.
 struct Writer {
     const Page& wanted;
     const TerminalTraits& traits;
+    const Glyphs& glyphs;
     ScreenOrigin origin;
     TerminalSize size;
-    RendererState state;
+    Pen pen;
     std::array<bool, kCells> pending{};  // still to be written in this frame
     std::string out;
 
-    bool Blank(int index) const { return IsBlank(wanted[index], traits); }
+    bool Blank(int index) const { return glyphs.blank[wanted[index].ch]; }
 
     // Whether a cell written with the colours in force shows as it should. A blank, too,
     // keeps its foreground colour: what the terminal is asked about a cell, it answers.
-    bool PenFits(int index) const { return state.attr == wanted[index].attr; }
+    bool PenFits(int index) const { return pen.attr == wanted[index].attr; }
 
     void SetPen(int index) {
         if (PenFits(index)) return;
-        AppendColorChange(out, wanted[index].attr, state.attr, traits.colors);
-        state.attr = wanted[index].attr;
+        AppendColorChange(out, wanted[index].attr, pen.attr, traits.colors);
+        pen.attr = wanted[index].attr;
     }
 
-    void Done(int index) {
-        pending[index] = false;
-        state.shown[index] = wanted[index];
+    void Done(int index) { pending[index] = false; }
+
+    // Whether the cells from `first` up to `end` (one row) show right, take the colours in
+    // force, and are written again in at most `limit` bytes.
+    bool RewriteFits(int first, int end, int limit) const {
+        std::size_t bytes = 0;
+        for (int i = first; i < end; ++i) {
+            if (pending[i] || !PenFits(i)) return false;
+            bytes += glyphs.bytes[wanted[i].ch].size();
+            if (bytes > static_cast<std::size_t>(limit)) return false;
+        }
+        return true;
     }
 
     // Moves to a cell of the screen. On the same row, cells that already show right and
@@ -60,30 +78,25 @@ struct Writer {
     void MoveTo(int index) {
         int screenRow = index / kScreenCols, screenCol = index % kScreenCols;
         int row = origin.row + screenRow, col = origin.col + screenCol;
-        if (state.row == row && state.col == col) return;
-        std::string jump;
-        AppendCursorMove(jump, state.row, state.col, row, col);
-        int from = state.col - origin.col;
-        if (state.row == row && from >= 0 && from < screenCol) {
-            std::string rewrite;
-            int rowStart = screenRow * kScreenCols;
-            for (int c = from; c < screenCol && rewrite.size() <= jump.size(); ++c) {
-                if (pending[rowStart + c] || !PenFits(rowStart + c)) {
-                    rewrite.assign(jump.size() + 1, ' ');
-                    break;
-                }
-                rewrite += Glyph(wanted[rowStart + c].ch, traits);
+        if (pen.row == row && pen.col == col) return;
+        int from = pen.col - origin.col;
+        int rowStart = screenRow * kScreenCols;
+        if (pen.row == row && from >= 0 && from < screenCol &&
+            RewriteFits(rowStart + from, rowStart + screenCol,
+                        CursorMoveSize(pen.row, pen.col, row, col))) {
+            for (int i = rowStart + from; i < rowStart + screenCol; ++i) {
+                out += glyphs.bytes[wanted[i].ch];
             }
-            if (rewrite.size() <= jump.size()) jump = rewrite;
+        } else {
+            AppendCursorMove(out, pen.row, pen.col, row, col);
         }
-        out += jump;
-        state.row = row;
-        state.col = col;
+        pen.row = row;
+        pen.col = col;
     }
 
     // After the last column the terminal holds a pending wrap; where the next character
     // would land is better not guessed, so the next cell is reached by an absolute move.
-    void Advance(int cells) { state.col = state.col + cells < size.cols ? state.col + cells : -1; }
+    void Advance(int cells) { pen.col = pen.col + cells < size.cols ? pen.col + cells : -1; }
 
     // Erases a blank run with one sequence when that is shorter. The run may pass over
     // cells still to be written (they are written after it); it ends with the last cell
@@ -127,7 +140,7 @@ struct Writer {
             if (pending[i]) last = i;
         }
         int repeats = last - index;
-        std::string_view glyph = Glyph(wanted[index].ch, traits);
+        std::string_view glyph = glyphs.bytes[wanted[index].ch];
         std::size_t bytes = 3 + (repeats > 1 ? DecimalDigits(repeats) : 0);
         if (repeats < 1 || bytes >= glyph.size() * static_cast<std::size_t>(repeats)) return false;
         out += glyph;
@@ -144,7 +157,7 @@ struct Writer {
         SetPen(index);
         if (Blank(index) && TryErase(index)) return;
         if (TryRepeat(index)) return;
-        out += Glyph(wanted[index].ch, traits);
+        out += glyphs.bytes[wanted[index].ch];
         Done(index);
         Advance(1);
     }
@@ -167,32 +180,44 @@ struct Writer {
             if (!PenFits(i)) fitsPen[wanted[i].attr] = false;
         }
         std::vector<int> order;
+        // The pending cells grouped by colour, each group in reading order.
+        std::array<int, 256> groupStart{};
+        int cells = 0;
         for (int attr = 0; attr < 256; ++attr) {
+            groupStart[attr] = cells;
+            cells += count[attr];
             if (count[attr] > 0) order.push_back(attr);
+        }
+        std::vector<int> grouped(static_cast<std::size_t>(cells));
+        std::array<int, 256> filled = groupStart;
+        for (int i = 0; i < kCells; ++i) {
+            if (pending[i]) grouped[static_cast<std::size_t>(filled[wanted[i].attr]++)] = i;
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             if (fitsPen[a] != fitsPen[b]) return fitsPen[a];
             return count[a] > count[b];
         });
         for (int attr : order) {
-            for (int i = 0; i < kCells; ++i) {
-                if (pending[i] && wanted[i].attr == attr) Write(i);
+            for (int k = groupStart[attr]; k < groupStart[attr] + count[attr]; ++k) {
+                // Erases and repeats of earlier cells may have done this one already.
+                int i = grouped[static_cast<std::size_t>(k)];
+                if (pending[i]) Write(i);
             }
         }
     }
 };
 
 // Cells whose bytes show the same glyph in the same colours (code 0, 32 and 255 are all blank).
-bool LooksSame(const Cell& shown, const Cell& wanted, const TerminalTraits& traits) {
+bool LooksSame(const Cell& shown, const Cell& wanted, const Glyphs& glyphs) {
     return shown.attr == wanted.attr &&
-           (shown.ch == wanted.ch || Glyph(shown.ch, traits) == Glyph(wanted.ch, traits));
+           (shown.ch == wanted.ch || glyphs.bytes[shown.ch] == glyphs.bytes[wanted.ch]);
 }
 
 // The colour of most blank cells, which a clear in that colour leaves right.
-std::uint8_t CommonestBlankAttr(const Page& page, const TerminalTraits& traits) {
+std::uint8_t CommonestBlankAttr(const Page& page, const Glyphs& glyphs) {
     std::array<int, 256> count{};
     for (const Cell& cell : page) {
-        if (IsBlank(cell, traits)) ++count[cell.attr];
+        if (glyphs.blank[cell.ch]) ++count[cell.attr];
     }
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
@@ -207,7 +232,7 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
         state.attr = -1;
         return false;
     }
-    std::uint8_t attr = CommonestBlankAttr(wanted, traits);
+    std::uint8_t attr = CommonestBlankAttr(wanted, Glyphs(traits));
     // Both colours from a clean pen: "ESC [ 0 ;" in front of what sets them, unless that
     // already starts from a reset (the console's form does).
     std::string sgr;
@@ -238,10 +263,12 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
 
 void AppendChangedCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
                         TerminalSize size, bool everything, std::string& out) {
-    Writer byRow{wanted, traits, OriginFor(size), size, state, {}, {}};
+    const Glyphs glyphs(traits);
+    const Pen pen{state.attr, state.row, state.col};
+    Writer byRow{wanted, traits, glyphs, OriginFor(size), size, pen, {}, {}};
     bool any = false;
     for (int i = 0; i < kCells; ++i) {
-        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], traits);
+        byRow.pending[i] = everything || !LooksSame(state.shown[i], wanted[i], glyphs);
         any = any || byRow.pending[i];
     }
     if (!any) {
@@ -253,7 +280,9 @@ void AppendChangedCells(const Page& wanted, RendererState& state, const Terminal
     byColour.WriteByColour();
     Writer& best = byColour.out.size() < byRow.out.size() ? byColour : byRow;
     out += best.out;
-    state = best.state;
+    state.attr = best.pen.attr;
+    state.row = best.pen.row;
+    state.col = best.pen.col;
     state.shown = wanted;
 }
 

@@ -18,7 +18,7 @@ void CopyToClipboard(std::string_view text) {
     // The frame drawn so far goes first, so the request never lands inside one. "c" names
     // the clipboard; ESC-backslash ends the string (a BEL would ring where OSC is not understood).
     PresentScreen();
-    c.backend->Write("\x1b]52;c;" + encoded + "\x1b\\");
+    SendToTerminal("\x1b]52;c;" + encoded + "\x1b\\");
 }
 
 }  // namespace zentrix

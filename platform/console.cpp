@@ -2,6 +2,9 @@
 #include "platform/console.h"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/console_state.h"
 #include "platform/speaker_ports.h"
@@ -10,6 +13,15 @@
 namespace zentrix {
 namespace {
 ConsoleState console;
+
+// From now on the terminal counts as in the program's modes: the backend's own restore needs
+// only to leave them.
+void ModesEntered(ConsoleState& c) {
+    c.backend->SetModeSequences(std::move(c.modesUnsent), std::move(c.leaveModes));
+    c.modesUnsent.clear();
+    c.leaveModes.clear();
+}
+
 }  // namespace
 
 ConsoleState& Console() {
@@ -17,20 +29,40 @@ ConsoleState& Console() {
 }
 
 void StartConsole(Backend& backend, const TerminalTraits& traits) {
-    console = ConsoleState{};
+    // Made afresh where it lies: a fresh record assigned from a temporary would cost the start a
+    // second one on the stack, written and copied.
+    std::destroy_at(&console);
+    std::construct_at(&console);
     console.backend = &backend;
     ResetSpeakerPorts();
     console.traits = traits;
     console.mouse = backend.HasMouse();
-    std::string enter = EnterModesSequence(traits, console.mouse);
-    backend.SetModeSequences(enter, LeaveModesSequence(traits));
-    backend.Write(enter);
+    console.modesUnsent = EnterModesSequence(traits, console.mouse);
+    console.leaveModes = LeaveModesSequence(traits);
     if (traits.askColors) {
         // On the program's own screen, which the first frame clears, so that a terminal that
-        // does not understand the question shows nothing of it.
+        // does not understand the question shows nothing of it: the modes go out alone.
+        SendToTerminal({});
         console.traits.colors = AskTerminalColors(backend, console.input.pending);
         console.input.pendingSince = backend.Now();
+        return;
     }
+    // Should the program end or stop before its first output, the terminal gets the modes
+    // and their undoing together, and ends up exactly as it would after a frame.
+    backend.SetModeSequences(console.modesUnsent, console.modesUnsent + console.leaveModes);
+}
+
+void SendToTerminal(std::string_view bytes) {
+    ConsoleState& c = console;
+    if (c.modesUnsent.empty()) {
+        c.backend->Write(bytes);
+        return;
+    }
+    std::string out = c.modesUnsent;
+    out += bytes;
+    // Before the write, which may block: from its first byte the terminal is in the modes.
+    ModesEntered(c);
+    c.backend->Write(out);
 }
 
 bool ShowsBrightBackgrounds() {
@@ -52,7 +84,7 @@ void PresentScreen() {
     c.screen.changed = false;
     c.screen.bell = false;
     if (!bytes.empty()) {
-        c.backend->Write(bytes);
+        SendToTerminal(bytes);
         c.input.activity = true;
         if (!c.frameShown) {
             c.frameShown = true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -58,12 +59,19 @@ struct ConsoleState {
     TerminalTraits traits;
     bool mouse = false;
     bool frameShown = false;  // the first frame has gone to the terminal
+    // The program's modes wait to go out in front of the first output, so that the first
+    // frame reaches the terminal in one write; `leaveModes` is what takes them back.
+    std::string modesUnsent;
+    std::string leaveModes;
     ScreenState screen;
     RendererState renderer;
     InputState input;
 };
 
 ConsoleState& Console();
+
+// Sends `bytes` to the terminal, with the program's modes in front when they have not gone out.
+void SendToTerminal(std::string_view bytes);
 
 // Reads what the terminal has sent into the key and mouse queues, and handles resizes
 // and resumes. Never blocks.

@@ -15,6 +15,10 @@ void AppendRelative(std::string& out, int count, char final) {
     out += final;
 }
 
+int RelativeSize(int count) {
+    return count == 0 ? 0 : 3 + (count > 1 ? DecimalDigits(count) : 0);
+}
+
 // Up to three backspaces are shorter than "ESC [ n D".
 constexpr int kMostBackspaces = 3;
 
@@ -27,6 +31,11 @@ void AppendColumnMove(std::string& out, int fromCol, int col) {
     } else {
         AppendRelative(out, delta, 'C');
     }
+}
+
+int ColumnMoveSize(int fromCol, int col) {
+    int delta = col - fromCol;
+    return delta < 0 && -delta <= kMostBackspaces ? -delta : RelativeSize(std::abs(delta));
 }
 
 // One row down or up is index or reverse index, a byte shorter than "ESC [ B" and "ESC [ A".
@@ -45,6 +54,11 @@ void AppendRowMove(std::string& out, int fromRow, int row) {
     }
 }
 
+int RowMoveSize(int fromRow, int row) {
+    int delta = row - fromRow;
+    return delta == 1 || delta == -1 ? 2 : RelativeSize(std::abs(delta));
+}
+
 void AppendAbsolute(std::string& out, int row, int col) {
     out += "\x1b[";
     if (row > 0 || col > 0) AppendNumber(out, row + 1);
@@ -55,28 +69,61 @@ void AppendAbsolute(std::string& out, int row, int col) {
     out += 'H';
 }
 
-void KeepShorter(std::string& best, const std::string& candidate) {
-    if (candidate.size() < best.size()) best = candidate;
+int AbsoluteSize(int row, int col) {
+    return 3 + (row > 0 || col > 0 ? DecimalDigits(row + 1) : 0) +
+           (col > 0 ? 1 + DecimalDigits(col + 1) : 0);
+}
+
+enum class Way {
+    kNone,       // already there
+    kAbsolute,   // to the cell by its row and column
+    kRelative,   // up or down, then left or right
+    kFromStart,  // up or down, a carriage return, then right
+};
+
+// The shortest way, chosen by counting bytes: moves are made often, and only one is sent.
+// Of ways of the same length the first in the order above is taken.
+Way ShortestWay(int fromRow, int fromCol, int row, int col, int& size) {
+    size = 0;
+    if (fromRow == row && fromCol == col) return Way::kNone;
+    Way best = Way::kAbsolute;
+    size = AbsoluteSize(row, col);
+    if (fromRow >= 0 && fromCol >= 0) {
+        int vertical = RowMoveSize(fromRow, row);
+        int relative = vertical + ColumnMoveSize(fromCol, col);
+        if (relative < size) {
+            best = Way::kRelative;
+            size = relative;
+        }
+        // A carriage return reaches the first column in one byte.
+        int fromStart = vertical + 1 + ColumnMoveSize(0, col);
+        if (fromStart < size) {
+            best = Way::kFromStart;
+            size = fromStart;
+        }
+    }
+    return best;
 }
 
 }  // namespace
 
 void AppendCursorMove(std::string& out, int fromRow, int fromCol, int row, int col) {
-    if (fromRow == row && fromCol == col) return;
-    std::string best;
-    AppendAbsolute(best, row, col);
-    if (fromRow >= 0 && fromCol >= 0) {
-        std::string relative;
-        AppendRowMove(relative, fromRow, row);
-        std::string fromStart = relative;
-        AppendColumnMove(relative, fromCol, col);
-        KeepShorter(best, relative);
-        // A carriage return reaches the first column in one byte.
-        fromStart += '\r';
-        AppendColumnMove(fromStart, 0, col);
-        KeepShorter(best, fromStart);
+    int size = 0;
+    Way way = ShortestWay(fromRow, fromCol, row, col, size);
+    if (way == Way::kNone) return;
+    if (way == Way::kAbsolute) {
+        AppendAbsolute(out, row, col);
+        return;
     }
-    out += best;
+    AppendRowMove(out, fromRow, row);
+    if (way == Way::kFromStart) out += '\r';
+    AppendColumnMove(out, way == Way::kFromStart ? 0 : fromCol, col);
+}
+
+int CursorMoveSize(int fromRow, int fromCol, int row, int col) {
+    int size = 0;
+    ShortestWay(fromRow, fromCol, row, col, size);
+    return size;
 }
 
 }  // namespace zentrix

@@ -9,5 +9,7 @@ namespace zentrix {
 // 0-based terminal cells; a negative `from` coordinate means the position is unknown, and
 // then only an absolute move is used. Only moves that cannot scroll are used.
 void AppendCursorMove(std::string& out, int fromRow, int fromCol, int row, int col);
+// How many bytes AppendCursorMove would append.
+int CursorMoveSize(int fromRow, int fromCol, int row, int col);
 
 }  // namespace zentrix

@@ -177,7 +177,7 @@ std::string PollKey() {
         double timeoutMs = IdleTimeoutMs();
         bool ready = Console().backend->WaitForInput(timeoutMs);
         if (!ready && in.pending.empty() && EscapeHeldOutside()) {
-            Console().backend->Write(kScreenEscapeProbe);
+            SendToTerminal(kScreenEscapeProbe);
         }
         PresentScreen();  // a resize or resume repaints here
         PumpInput();

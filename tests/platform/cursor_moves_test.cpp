@@ -14,7 +14,7 @@ using testing::VtermScreen;
 constexpr int kRows = 25, kCols = 80;
 
 // Every move between cells near the edges and in the middle lands where it should, never
-// scrolls or changes a cell, and is never longer than an absolute move.
+// scrolls or changes a cell, is never longer than an absolute move, and is as long as counted.
 TEST(CursorMovesTest, EveryMoveLandsWithoutScrollingAndIsNoLongerThanAnAbsoluteOne) {
     const int rows[] = {0, 1, 2, 3, 12, 21, 22, 23, 24};
     const int cols[] = {0, 1, 2, 3, 4, 5, 40, 75, 76, 77, 78};
@@ -35,6 +35,10 @@ TEST(CursorMovesTest, EveryMoveLandsWithoutScrollingAndIsNoLongerThanAnAbsoluteO
                     ASSERT_EQ(term.Cursor().row, row);
                     ASSERT_EQ(term.Cursor().col, col);
                     ASSERT_LE(move.size(), absolute.size());
+                    // The renderer weighs moves by this count before it writes one.
+                    ASSERT_EQ(CursorMoveSize(fromRow, fromCol, row, col),
+                              static_cast<int>(move.size()));
+                    ASSERT_EQ(CursorMoveSize(-1, -1, row, col), static_cast<int>(absolute.size()));
                 }
             }
         }

@@ -211,6 +211,7 @@ TEST(ScreenEscapeProbe, AnIdlePollInsideScreenReleasesAHeldEscape) {
     TerminalTraits traits;
     traits.multiplexer = Multiplexer::kScreen;
     StartConsole(backend, traits);
+    ClearScreen();  // a first frame, which takes the program's modes with it
     EXPECT_EQ(PollKey(), "");
     backend.TakeOutput();
     const std::string probe = "\x1bP\x1b[5n\x1b\\";

@@ -25,6 +25,7 @@ void FakeBackend::SetSize(TerminalSize size) {
 
 void FakeBackend::Write(std::string_view bytes) {
     output_.append(bytes);
+    ++writes_;
 }
 
 void FakeBackend::Deliver() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -48,6 +49,12 @@ class FakeBackend : public Backend {
     std::function<void(double ms)> onSleep;
     // How often the program blocked waiting for input (idle waits).
     int Waits() const { return waits_; }
+    // How many writes the output came in.
+    int Writes() const { return writes_; }
+    // The mode sequences last given: what a real terminal backend would send on continuing,
+    // and on ending or stopping.
+    const std::string& EnterModes() const { return enterModes_; }
+    const std::string& LeaveModes() const { return leaveModes_; }
 
     void Write(std::string_view bytes) override;
     std::size_t Read(char* buffer, std::size_t capacity) override;
@@ -55,8 +62,11 @@ class FakeBackend : public Backend {
     TerminalSize Size() override { return size_; }
     unsigned TakeEvents() override;
     bool HasMouse() override { return hasMouse_; }
-    // The scripted terminal has no modes to restore.
-    void SetModeSequences(std::string /*enter*/, std::string /*leave*/) override {}
+    // The scripted terminal keeps the sequences only for tests to look at.
+    void SetModeSequences(std::string enter, std::string leave) override {
+        enterModes_ = std::move(enter);
+        leaveModes_ = std::move(leave);
+    }
     double Now() override { return now_; }
     void SleepFor(double ms) override;
     void Speaker(double hz) override;
@@ -78,6 +88,9 @@ class FakeBackend : public Backend {
     bool hasMouse_ = true;
     std::vector<Tone> tones_;
     int waits_ = 0;
+    int writes_ = 0;
+    std::string enterModes_;
+    std::string leaveModes_;
 };
 
 }  // namespace zentrix::testing
