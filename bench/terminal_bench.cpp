@@ -230,8 +230,8 @@ void BM_KeyPress(benchmark::State& state, bool soundOn) {
         }
 
         std::size_t before = zentrix.BytesReceived();
-        double sentMs = zentrix.ElapsedMs();
         zentrix.Send("7");
+        const double sentMs = zentrix.SentAtMs();
         if (!zentrix.WaitFor(SevenPressed)) {
             state.SkipWithError("the button was not drawn pressed");
             return;
@@ -263,8 +263,10 @@ BENCHMARK_CAPTURE(BM_KeyPress, sound_on, true)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// A mean of more presses: a press that has to wait for another process's turn on the
+// processor takes up to 3 ms, which alone would move a mean of ten by 0.3 ms.
 BENCHMARK_CAPTURE(BM_KeyPress, sound_off, false)
-    ->Iterations(10)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

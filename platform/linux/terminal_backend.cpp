@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +32,10 @@ constexpr int kHandlerWriteMs = 400;
 // The exit code when the terminal has gone away under the program (a closed window or
 // connection whose hangup signal did not reach it).
 constexpr int kExitTerminalGone = 1;
+
+// How long before the end of a pause the program stops sleeping and watches the clock
+// instead: more than the kernel takes to wake a sleeping thread nineteen times in twenty.
+constexpr double kWakeMarginSeconds = 0.0002;
 
 constexpr char kNotForeground[] =
     "zentrix: the terminal belongs to another job; run zentrix in the foreground";
@@ -383,13 +388,23 @@ class TerminalBackend final : public Backend {
 
     double Now() override { return MonotonicSeconds(); }
 
+    // A pause ends on time: the kernel wakes a sleeper some tens of microseconds after its
+    // deadline, more when the machine is busy, and what the pause hid shows that much later. So
+    // the sleep ends kWakeMarginSeconds early and the clock is watched for the rest: at most
+    // the margin in processor time per wait, and nothing while the program is idle.
     void SleepFor(double ms) override {
         if (ms <= 0) return;
-        double until = MonotonicSeconds() + ms / 1000.0;
-        timespec deadline{};
-        deadline.tv_sec = static_cast<time_t>(until);
-        deadline.tv_nsec = static_cast<long>((until - static_cast<double>(deadline.tv_sec)) * 1e9);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        const double until = MonotonicSeconds() + ms / 1000.0;
+        const double wake = until - kWakeMarginSeconds;
+        if (wake > MonotonicSeconds()) {
+            timespec deadline{};
+            deadline.tv_sec = static_cast<time_t>(wake);
+            deadline.tv_nsec =
+                static_cast<long>((wake - static_cast<double>(deadline.tv_sec)) * 1e9);
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+            }
+        }
+        while (MonotonicSeconds() < until) {
         }
     }
 
@@ -509,6 +524,9 @@ std::unique_ptr<Backend> OpenTerminalBackend(bool linuxConsole, std::string& err
         close(tty);
         return nullptr;
     }
+    // Timers of this thread (and of the sound thread it starts) fire when they are due, not up
+    // to the default 50 microseconds later, which a key's pause would show on the screen.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     return std::make_unique<TerminalBackend>(tty, wake[0], linuxConsole);
 }
 

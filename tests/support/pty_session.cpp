@@ -303,7 +303,13 @@ bool PtySession::ReadOnce(double timeoutMs) {
     // A negative descriptor is left out of the poll: a closed or paused terminal reads nothing.
     pollfd fds[2] = {{reading_ ? master_ : -1, POLLIN, 0}, {statusPipe_, POLLIN, 0}};
     int count = statusPipe_ >= 0 ? 2 : 1;
-    int ready = poll(fds, static_cast<nfds_t>(count), std::max(0, static_cast<int>(timeoutMs)));
+    // To the microsecond: a timeout in whole milliseconds would turn the last one of a wait
+    // into a busy loop, or wake the reader just as the output it waits for comes.
+    const double waitMs = std::max(0.0, timeoutMs);
+    timespec limit{};
+    limit.tv_sec = static_cast<time_t>(waitMs / 1000.0);
+    limit.tv_nsec = static_cast<long>((waitMs - static_cast<double>(limit.tv_sec) * 1000.0) * 1e6);
+    int ready = ppoll(fds, static_cast<nfds_t>(count), &limit, nullptr);
     if (ready <= 0) return false;
     if (count == 2 && fds[1].revents != 0) ReadStatus();
     bool got = false;
@@ -342,7 +348,9 @@ bool PtySession::WaitFor(const std::function<bool(const VtermScreen&)>& ready, d
     while (!ready(screen_)) {
         double left = (deadline - MonotonicSeconds()) * 1000.0;
         if (left <= 0) return false;
-        bool got = ReadOnce(std::min(left, 50.0));
+        // One wait to the deadline: only output can make `ready` hold, and the program's end
+        // wakes the poll through the status pipe.
+        bool got = ReadOnce(left);
         if (!got && exitStatus_) {  // nothing more will come once the rest is read
             WaitQuiet(50, 500);
             return ready(screen_);
@@ -365,6 +373,7 @@ bool PtySession::WaitQuiet(double quietMs, double timeoutMs) {
 
 void PtySession::Send(std::string_view bytes) {
     double deadline = MonotonicSeconds() + 5.0;
+    bool first = true;
     while (!bytes.empty()) {
         // Reads while writing: a program blocked on its own output reads no input.
         pollfd p{master_, static_cast<short>(POLLOUT | (reading_ ? POLLIN : 0)), 0};
@@ -373,6 +382,8 @@ void PtySession::Send(std::string_view bytes) {
         if (poll(&p, 1, left) <= 0) continue;
         if (p.revents & POLLIN) ReadOnce(0);
         if (p.revents & POLLOUT) {
+            if (first) sentAtMs_ = ElapsedMs();
+            first = false;
             ssize_t n = write(master_, bytes.data(), bytes.size());
             if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
         }

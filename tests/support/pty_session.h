@@ -117,6 +117,9 @@ class PtySession {
     const std::vector<PtyRead>& Reads() const { return reads_; }
     // Milliseconds since the program was started (fork).
     double ElapsedMs() const;
+    // When the last Send began to hand its bytes to the terminal (just before the write), in
+    // milliseconds since the start.
+    double SentAtMs() const { return sentAtMs_; }
 
     // The screen as text, one numbered line per row, with the terminal's modes: for
     // failure messages.
@@ -138,6 +141,7 @@ class PtySession {
     std::optional<int> exitStatus_;
     std::optional<double> cpuAtExit_;
     bool reading_ = true;
+    double sentAtMs_ = 0;
     bool stopped_ = false;
     termios initialTermios_{};
     std::string home_;
