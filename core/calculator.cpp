@@ -1,7 +1,5 @@
 #include "core/calculator.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include "core/engine/engine.h"
@@ -13,7 +11,7 @@
 namespace zentrix {
 namespace {
 
-constexpr double kPowerLogLimit = 70.0;  // a power whose result passes e^70 is refused
+constexpr std::string_view kPowerLogLimit = "70";  // a power whose result passes e^70 is refused
 constexpr std::string_view kFactorialLimit = "29";
 constexpr std::string_view kPercentDivisor = "100";
 constexpr std::size_t kMaxWholeEntryLength = 12;  // characters, a leading "-" included
@@ -45,18 +43,6 @@ std::string EntryAsNumber() {
     return EntryValue;
 }
 
-// The engine's text is read without the locale, so a "," decimal point cannot creep in.
-// Values beyond the range of a double only matter by their side of the limit.
-double ReadDouble(std::string_view text) {
-    double value = 0.0;
-    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
-    if (error != std::errc::result_out_of_range) return value;
-    const bool negative = !text.empty() && text.front() == '-';
-    const bool belowOne = text.substr(negative ? 1 : 0).starts_with("0");
-    if (belowOne) return 0.0;
-    return negative ? -HUGE_VAL : HUGE_VAL;
-}
-
 void TakeEntryAsAccumulator() {
     if (EntryValue != "0") Accumulator = EntryAsNumber();
 }
@@ -74,7 +60,7 @@ void Divide() {
 // True when base^exponent would pass e^70: only asked for a positive base.
 bool PowerTooBig(std::string_view base, std::string_view exponent) {
     const std::string logarithm = Compute(base, "0", "ln");
-    return ReadDouble(Compute(logarithm, exponent, "*")) > kPowerLogLimit;
+    return Compute(Compute(logarithm, exponent, "*"), kPowerLogLimit, "CMP") == "1";
 }
 
 void Power() {

@@ -1,8 +1,8 @@
 // Waits and the clock. Every wait shows what was drawn before it begins.
-#include <cmath>
 
 #include "platform/console.h"
 #include "platform/console_state.h"
+#include "platform/whole_numbers.h"
 
 namespace zentrix {
 
@@ -30,7 +30,7 @@ void Sleep(int ms) {
 }
 
 double Timer() {
-    return std::floor(Console().backend->Now() * 100.0) / 100.0;
+    return static_cast<double>(FloorToInt64(Console().backend->Now() * 100.0)) / 100.0;
 }
 
 }  // namespace zentrix

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,6 +21,7 @@
 
 #include "platform/linux/alsa_library.h"
 #include "platform/linux/tone_output.h"
+#include "platform/whole_numbers.h"
 
 namespace zentrix {
 namespace {
@@ -201,8 +201,7 @@ void Place(Stream& s, const ToneChange& change) {
         frame = std::max(frame,
                          static_cast<double>(s.lastFrame) + Seconds(change.at - s.lastAt) * s.rate);
     }
-    const std::int64_t at =
-        std::max({static_cast<std::int64_t>(std::llround(frame)), s.written, s.lastFrame});
+    const std::int64_t at = std::max({RoundToInt64(frame), s.written, s.lastFrame});
     s.pending.push_back({at, change.hz});
     s.lastFrame = at;
     s.lastAt = change.at;
@@ -224,7 +223,7 @@ void Render(Stream& s, std::int64_t count) {
         if (s.hz != 0.0) {
             value = static_cast<std::int16_t>(s.phase < 0.5 ? kAmplitude : -kAmplitude);
             s.phase += s.hz / s.rate;
-            s.phase -= std::floor(s.phase);
+            s.phase -= static_cast<double>(FloorToInt64(s.phase));
         }
         s.samples.insert(s.samples.end(), s.channels, value);
     }
@@ -273,7 +272,7 @@ std::int64_t Available(Stream& s) {
 // first frame written at once.
 int Feed(Stream& s) {
     const auto now = Clock::now();
-    const auto due = static_cast<std::int64_t>(std::floor(FrameAt(s, now))) + 1 - s.written;
+    const auto due = FloorToInt64(FrameAt(s, now)) + 1 - s.written;
     if (due > 0) {
         const std::int64_t avail = Available(s);
         if (avail < 0) return static_cast<int>(avail);

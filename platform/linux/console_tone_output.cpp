@@ -4,9 +4,9 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/linux/tone_output.h"
+#include "platform/whole_numbers.h"
 
 namespace zentrix {
 namespace {
@@ -16,7 +16,9 @@ constexpr double kConsoleToneClockHz = 1193180.0;
 
 bool SetConsoleTone(int ttyFd, double hz) {
     unsigned long divisor = 0;
-    if (hz > 0) divisor = std::lround(std::clamp(kConsoleToneClockHz / hz, 1.0, 65535.0));
+    if (hz > 0)
+        divisor = static_cast<unsigned long>(
+            RoundToInt64(std::clamp(kConsoleToneClockHz / hz, 1.0, 65535.0)));
     return ioctl(ttyFd, KIOCSOUND, divisor) == 0;
 }
 
