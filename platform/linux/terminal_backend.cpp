@@ -238,14 +238,23 @@ void OnResize(int) {
 }
 
 // A signal the program was started with ignored stays ignored (nohup, the background
-// jobs of a shell without job control): it could not have ended the program either.
+// jobs of a shell without job control): it could not have ended the program either. One call
+// installs the handler and tells what was there; an ignored signal gets its old action back.
 void InstallUnlessIgnored(int sig, void (*handler)(int), int flags = 0) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sa.sa_flags = flags;
+    sigemptyset(&sa.sa_mask);
     struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-    Install(sig, handler, flags);
+    if (sigaction(sig, &sa, &old) == 0 && old.sa_handler == SIG_IGN) sigaction(sig, &old, nullptr);
 }
 
+// With every signal held back meanwhile: one that comes while a handler briefly stands in
+// for an ignored signal waits, and is then dropped, as it would have been.
 void InstallSignalHandlers() {
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     for (int sig : kEndingSignals) InstallUnlessIgnored(sig, OnTerminate, SA_RESETHAND);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
         InstallUnlessIgnored(sig, OnTerminate, SA_RESETHAND);
@@ -255,6 +264,7 @@ void InstallSignalHandlers() {
     Install(SIGCONT, OnContinue);
     Install(SIGWINCH, OnResize);
     Install(SIGPIPE, SIG_IGN);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Raw mode, once the terminal is ours. Started in the background of a job-control shell,

@@ -44,6 +44,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignal,
                              return SignalName(info.param);
                          });
 
+// Started with them ignored (nohup, a shell's background job), the ending signals stay
+// ignored: the program answers a key after them as before.
+TEST(Signals, ThoseIgnoredAtStartStayIgnored) {
+    PtyOptions options;
+    options.ignoredSignals = {SIGHUP, SIGINT, SIGUSR1, SIGRTMIN};
+    PtySession zentrix(ZentrixCommand(), options);
+    ASSERT_TRUE(zentrix.WaitFor(FrameDrawn())) << zentrix.Dump();
+    for (int sig : options.ignoredSignals) zentrix.Signal(sig);
+    zentrix.Type("7");
+    EXPECT_TRUE(zentrix.WaitFor(DisplayShows("7"))) << zentrix.Dump();
+    EXPECT_FALSE(zentrix.WaitExit(200).has_value()) << "a signal ignored at start ended it";
+}
+
 // Whether the program sits in a write to the terminal that does not return.
 bool BlockedInWrite(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");

@@ -126,6 +126,7 @@ struct StatusReport {
 struct StartMode {
     bool sessionLeader = false;
     sigset_t blocked;
+    sigset_t ignored;
 };
 
 // In the forked child: become the session leader that owns the terminal, start the program
@@ -150,7 +151,9 @@ struct StartMode {
         }
         rlimit noCore{0, 0};  // SIGQUIT and crashes leave no core files behind
         setrlimit(RLIMIT_CORE, &noCore);
-        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            signal(sig, sigismember(&mode.ignored, sig) == 1 ? SIG_IGN : SIG_DFL);
+        }
         sigprocmask(SIG_SETMASK, &mode.blocked, nullptr);
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
@@ -219,6 +222,8 @@ void PtySession::Start(const std::vector<std::string>& argvIn, const PtyOptions&
     mode.sessionLeader = options.sessionLeader;
     sigemptyset(&mode.blocked);
     for (int sig : options.blockedSignals) sigaddset(&mode.blocked, sig);
+    sigemptyset(&mode.ignored);
+    for (int sig : options.ignoredSignals) sigaddset(&mode.ignored, sig);
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) Fail("pipe2");

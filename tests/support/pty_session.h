@@ -42,6 +42,8 @@ struct PtyOptions {
     bool sessionLeader = false;
     // Signals blocked when the program starts, as a parent may leave them.
     std::vector<int> blockedSignals;
+    // Signals ignored when the program starts, as nohup leaves them.
+    std::vector<int> ignoredSignals;
 };
 
 // The monotonic clock in seconds, for deadlines in tests and benchmarks.
