@@ -57,6 +57,8 @@ constexpr Row kRows[] = {
     {"start to first complete frame, median", "start_ms", "ms", 0, true, 2},
     {"  the same bytes from a static program, median", "reference_ms", "ms", 0, true, 2},
     {"  start to first frame against the static program", "start_ratio", "times", 1.4, true, 2},
+    {"  the same for a dynamic program that only reads its locale and terminfo first",
+     "dynamic_writer_ratio", "times", 0, true, 2},
     {"peak memory (VmHWM) after 1,000 presses, no audio device", "hwm_1000_kb", "kB", 3584, true,
      0},
     {"  growth of VmHWM from 1,000 to 10,000 presses", "hwm_growth_kb", "kB", 0, true, 0},
@@ -78,8 +80,8 @@ constexpr Row kRows[] = {
 // Rows without a target of their own (shown for the figures beside them).
 bool Informational(const Row& row) {
     std::string key = row.key;
-    return key == "start_ms" || key == "reference_ms" || key == "hwm_device_kb" ||
-           key == "hangup_end_ms" || key == "flood_peak_kb";
+    return key == "start_ms" || key == "reference_ms" || key == "dynamic_writer_ratio" ||
+           key == "hwm_device_kb" || key == "hangup_end_ms" || key == "flood_peak_kb";
 }
 
 // Keeps Google Benchmark's own report quiet: the table is the report.

@@ -1,7 +1,8 @@
 // The program on a real pseudo-terminal: what it costs the terminal and the machine.
 //   BM_FirstFrame/24bit, /256   bytes of the first complete frame (mode sequences included)
 //   BM_StartToFirstFrame        time from the start (fork) to the first complete frame, beside
-//                               a static program, built here, that writes the same bytes
+//                               a static program, built here, that writes the same bytes, and
+//                               a dynamic one that reads its locale and terminfo first
 //   BM_PanelAndPointer/24bit, /256  bytes to hide the shortcut panel, and of pointer moves
 //   BM_KeyPress                 bytes of one key press, and its time beyond the click
 //   BM_PeakMemory               VmHWM after 1,000 and 10,000 button presses
@@ -74,14 +75,24 @@ BENCHMARK_CAPTURE(BM_FirstFrame, 256, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A static program that writes `bytes` to its terminal in one write and then waits to be
-// ended, as the calculator does; built with the system's C compiler. Empty on failure.
-std::string BuildReferenceProgram(const std::string& bytes, const fs::path& folder) {
-    std::ofstream source(folder / "frame_writer.c");
-    source << "#include <unistd.h>\nstatic const unsigned char frame[] = {";
+// A program that writes `bytes` to its terminal in one write and then waits to be ended, as
+// the calculator does; built with the system's C compiler. Static, it does nothing else. The
+// dynamic one is the least a terminal program linked as the calculator is must do first:
+// it is loaded with the C library and reads its locale and its terminal's description before
+// it writes. Empty on failure.
+std::string BuildFrameWriter(const std::string& bytes, const fs::path& folder, bool dynamic) {
+    const std::string name = dynamic ? "frame_writer_dynamic" : "frame_writer";
+    std::ofstream source(folder / (name + ".c"));
+    source << "#include <locale.h>\n#include <stdlib.h>\n#include <term.h>\n#include <unistd.h>\n"
+              "static const unsigned char frame[] = {";
     for (unsigned char byte : bytes) source << static_cast<int>(byte) << ',';
-    source << "};\nint main(void) {\n"
-              "    const unsigned char* p = frame;\n"
+    source << "};\nint main(void) {\n";
+    if (dynamic) {
+        source << "    int error = 0;\n"
+                  "    setlocale(LC_CTYPE, \"\");\n"
+                  "    if (setupterm(getenv(\"TERM\"), 1, &error) != 0) return 1;\n";
+    }
+    source << "    const unsigned char* p = frame;\n"
               "    unsigned long left = sizeof frame;\n"
               "    while (left > 0) {\n"
               "        long n = write(1, p, left);\n"
@@ -92,9 +103,11 @@ std::string BuildReferenceProgram(const std::string& bytes, const fs::path& fold
               "    for (;;) pause();\n"
               "}\n";
     source.close();
-    const fs::path program = folder / "frame_writer";
-    std::string command = "cc -static -O2 -o '" + program.string() + "' '" +
-                          (folder / "frame_writer.c").string() + "'";
+    const fs::path program = folder / name;
+    // The terminal description's library as the calculator links it: its static archive.
+    std::string command = std::string("cc ") + (dynamic ? "" : "-static ") + "-O2 -o '" +
+                          program.string() + "' '" + (folder / (name + ".c")).string() + "'" +
+                          (dynamic ? " -l:libtinfo.a" : "");
     if (std::system(command.c_str()) != 0) return "";
     return program.string();
 }
@@ -120,33 +133,38 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         return;
     }
     const fs::path folder = pattern;
-    const std::string reference = BuildReferenceProgram(frame, folder);
-    if (reference.empty()) {
+    const std::string reference = BuildFrameWriter(frame, folder, false);
+    const std::string dynamic = BuildFrameWriter(frame, folder, true);
+    if (reference.empty() || dynamic.empty()) {
         fs::remove_all(folder);
-        state.SkipWithError("the static program did not build (cc -static)");
+        state.SkipWithError("the frame writers did not build (cc, libtinfo.a)");
         return;
     }
-    std::vector<double> zentrixMs, referenceMs;
+    std::vector<double> zentrixMs, referenceMs, dynamicMs;
     for (auto _ : state) {
         double own = TimeToFirstFrame(ZentrixCommand());
         double other = TimeToFirstFrame({reference});
-        if (own < 0 || other < 0) {
+        double least = TimeToFirstFrame({dynamic});
+        if (own < 0 || other < 0 || least < 0) {
             state.SkipWithError("a first frame did not come");
             break;
         }
         zentrixMs.push_back(own);
         referenceMs.push_back(other);
+        dynamicMs.push_back(least);
         state.SetIterationTime(own / 1000.0);
     }
     fs::remove_all(folder);
     if (zentrixMs.empty()) return;
-    const double own = Median(zentrixMs), other = Median(referenceMs);
+    const double own = Median(zentrixMs), other = Median(referenceMs), least = Median(dynamicMs);
     state.counters["start_ms"] = own;
     state.counters["reference_ms"] = other;
     state.counters["ratio"] = own / other;
+    state.counters["dynamic_ratio"] = least / other;
     bench::Record("start_ms", own);
     bench::Record("reference_ms", other);
     bench::Record("start_ratio", own / other);
+    bench::Record("dynamic_writer_ratio", least / other);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
