@@ -13,6 +13,7 @@
 namespace zentrix {
 namespace {
 ConsoleState console;
+bool consoleStarted = false;
 
 // From now on the terminal counts as in the program's modes: the backend's own restore needs
 // only to leave them.
@@ -29,10 +30,14 @@ ConsoleState& Console() {
 }
 
 void StartConsole(Backend& backend, const TerminalTraits& traits) {
-    // Made afresh where it lies: a fresh record assigned from a temporary would cost the start a
-    // second one on the stack, written and copied.
-    std::destroy_at(&console);
-    std::construct_at(&console);
+    // A console started before (tests start many) is made afresh where it lies: a fresh record
+    // assigned from a temporary would cost a second one on the stack, written and copied. The
+    // program's own start finds the record as it was built, and builds no other.
+    if (consoleStarted) {
+        std::destroy_at(&console);
+        std::construct_at(&console);
+    }
+    consoleStarted = true;
     console.backend = &backend;
     ResetSpeakerPorts();
     console.traits = traits;
