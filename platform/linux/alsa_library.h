@@ -37,9 +37,11 @@ namespace zentrix {
     X(snd_pcm_drain)                          \
     X(snd_pcm_drop)
 
-// Each member has the name and type of the ALSA function it points to.
+// Each member has the name and type of the ALSA function it points to. (The macro's argument
+// is a name being declared, which parentheses would not make safer.)
 struct AlsaLibrary {
-#define ZENTRIX_ALSA_MEMBER(name) decltype(&::name) name = nullptr;
+#define ZENTRIX_ALSA_MEMBER(name) \
+    decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
     ZENTRIX_ALSA_FUNCTIONS(ZENTRIX_ALSA_MEMBER)
 #undef ZENTRIX_ALSA_MEMBER
 };
