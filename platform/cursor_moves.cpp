@@ -1,6 +1,7 @@
 #include "platform/cursor_moves.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/append_number.h"
 
@@ -18,6 +19,11 @@ void AppendRelative(std::string& out, int count, char final) {
 int RelativeSize(int count) {
     return count == 0 ? 0 : 3 + (count > 1 ? DecimalDigits(count) : 0);
 }
+
+// One row down and one row up: index and reverse index ("\033" is ESC; a hexadecimal
+// escape would take the D for a digit).
+constexpr std::string_view kIndex = "\033D";
+constexpr std::string_view kReverseIndex = "\033M";
 
 // Up to three backspaces are shorter than "ESC [ n D".
 constexpr int kMostBackspaces = 3;
@@ -44,11 +50,9 @@ int ColumnMoveSize(int fromCol, int col) {
 void AppendRowMove(std::string& out, int fromRow, int row) {
     int delta = row - fromRow;
     if (delta == 1) {
-        out +=
-            "\x1b"
-            "D";
+        out += kIndex;
     } else if (delta == -1) {
-        out += "\x1bM";
+        out += kReverseIndex;
     } else {
         AppendRelative(out, std::abs(delta), delta > 0 ? 'B' : 'A');
     }
@@ -56,7 +60,9 @@ void AppendRowMove(std::string& out, int fromRow, int row) {
 
 int RowMoveSize(int fromRow, int row) {
     int delta = row - fromRow;
-    return delta == 1 || delta == -1 ? 2 : RelativeSize(std::abs(delta));
+    if (delta == 1) return static_cast<int>(kIndex.size());
+    if (delta == -1) return static_cast<int>(kReverseIndex.size());
+    return RelativeSize(std::abs(delta));
 }
 
 void AppendAbsolute(std::string& out, int row, int col) {

@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
-
 namespace zentrix {
 namespace {
 
@@ -31,11 +29,11 @@ bool Load(AlsaLibrary& alsa) {
 }  // namespace
 
 const AlsaLibrary* LoadAlsaLibrary() {
-    static AlsaLibrary alsa;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = Load(alsa); });
-    return loaded ? &alsa : nullptr;
+    static const AlsaLibrary* const loaded = [] {
+        static AlsaLibrary alsa;
+        return Load(alsa) ? &alsa : nullptr;
+    }();
+    return loaded;
 }
 
 }  // namespace zentrix

@@ -193,11 +193,16 @@ void UnblockSignal(int sig) {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-void Install(int sig, void (*handler)(int), int flags = 0) {
+struct sigaction HandlerAction(void (*handler)(int), int flags) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
+    return sa;
+}
+
+void Install(int sig, void (*handler)(int), int flags = 0) {
+    const struct sigaction sa = HandlerAction(handler, flags);
     sigaction(sig, &sa, nullptr);
 }
 
@@ -241,10 +246,7 @@ void OnResize(int) {
 // jobs of a shell without job control): it could not have ended the program either. One call
 // installs the handler and tells what was there; an ignored signal gets its old action back.
 void InstallUnlessIgnored(int sig, void (*handler)(int), int flags = 0) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sa.sa_flags = flags;
-    sigemptyset(&sa.sa_mask);
+    const struct sigaction sa = HandlerAction(handler, flags);
     struct sigaction old {};
     if (sigaction(sig, &sa, &old) == 0 && old.sa_handler == SIG_IGN) sigaction(sig, &old, nullptr);
 }
