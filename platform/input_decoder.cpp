@@ -453,10 +453,16 @@ std::size_t ReadPaste(std::string_view bytes, std::size_t from, EventSink& sink)
 // are forgotten, but the decoder must still know it is inside a sequence, or the rest of it
 // would arrive as keys. ESC, the introducer and (for CSI and SS3) an intermediate byte stand
 // in for them: that start reads on to the end like the original and can only mean nothing.
+// A string's last byte may be an ESC, which either ends it (ESC \) or starts what comes next,
+// so it stays.
 std::string OverlongStandIn(std::string_view unfinished) {
     if (unfinished.size() < 2) return {};
     const auto introducer = static_cast<unsigned char>(unfinished[1]);
-    if (IsStringIntroducer(introducer)) return {static_cast<char>(kEsc), unfinished[1]};
+    if (IsStringIntroducer(introducer)) {
+        std::string standIn = {static_cast<char>(kEsc), unfinished[1]};
+        if (static_cast<unsigned char>(unfinished.back()) == kEsc) standIn += unfinished.back();
+        return standIn;
+    }
     if (introducer != '[' && introducer != 'O') return {};
     return {static_cast<char>(kEsc), unfinished[1], ' '};
 }

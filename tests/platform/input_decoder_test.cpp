@@ -172,6 +172,10 @@ const std::vector<Case>& AllCases() {
          "5",
          {Key('5')}},
         {"\x1b]4;1\x1b[A", {Extended(kUp)}},  // cut short by another sequence
+        // Too long to keep whole: its end, or what cuts it short, still counts.
+        {"\x1b]" + std::string(70, '9') + "\x1b\\5", {Key('5')}},
+        {"\x1b]" + std::string(70, '9') + "\x1b[A", {Extended(kUp)}},
+        {"\x1b]" + std::string(70, '9') + "\x1bm", {Key(27), Key('m')}},
 
         // F1 in all its spellings, with and without modifiers.
         {"\x1bOP", {Extended(kF1)}},
