@@ -222,17 +222,19 @@ std::uint8_t CommonestBlankAttr(const Page& page, const Glyphs& glyphs) {
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
-}  // namespace
-
+// Clears the terminal for a new full frame of `wanted` and sets `state` to match. Where the
+// terminal erases in the current background colour, the screen is erased in the colour of
+// most of its blank cells and only the other cells are left to write; returns false when
+// every cell must still be written.
 bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits& traits,
-                 TerminalSize size, std::string& out) {
+                 const Glyphs& glyphs, TerminalSize size, std::string& out) {
     state.row = state.col = -1;
     if (!traits.eraseInColor) {
         out += "\x1b[0m\x1b[2J";
         state.attr = -1;
         return false;
     }
-    std::uint8_t attr = CommonestBlankAttr(wanted, Glyphs(traits));
+    std::uint8_t attr = CommonestBlankAttr(wanted, glyphs);
     // Both colours from a clean pen: "ESC [ 0 ;" in front of what sets them, unless that
     // already starts from a reset (the console's form does).
     std::string sgr;
@@ -261,9 +263,9 @@ bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits&
     return true;
 }
 
-void AppendChangedCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
-                        TerminalSize size, bool everything, std::string& out) {
-    const Glyphs glyphs(traits);
+// Writes the cells that differ from `state.shown` (every cell, when `everything` is set).
+void WriteCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
+                const Glyphs& glyphs, TerminalSize size, bool everything, std::string& out) {
     const Pen pen{state.attr, state.row, state.col};
     Writer byRow{wanted, traits, glyphs, OriginFor(size), size, pen, {}, {}};
     bool any = false;
@@ -284,6 +286,20 @@ void AppendChangedCells(const Page& wanted, RendererState& state, const Terminal
     state.row = best.pen.row;
     state.col = best.pen.col;
     state.shown = wanted;
+}
+
+}  // namespace
+
+void AppendFullFrame(const Page& wanted, RendererState& state, const TerminalTraits& traits,
+                     TerminalSize size, std::string& out) {
+    const Glyphs glyphs(traits);
+    const bool cleared = AppendClear(wanted, state, traits, glyphs, size, out);
+    WriteCells(wanted, state, traits, glyphs, size, !cleared, out);
+}
+
+void AppendChangedCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
+                        TerminalSize size, std::string& out) {
+    WriteCells(wanted, state, traits, Glyphs(traits), size, false, out);
 }
 
 }  // namespace zentrix

@@ -9,16 +9,15 @@
 
 namespace zentrix {
 
-// Appends what clears the terminal for a new full frame of `wanted`, and sets `state` to
-// match. Where the terminal erases in the current background colour, the screen is erased
-// in the colour of most of its blank cells and only the other cells are left to write;
-// returns false when every cell must still be written.
-bool AppendClear(const Page& wanted, RendererState& state, const TerminalTraits& traits,
-                 TerminalSize size, std::string& out);
+// Appends a whole new frame of `wanted` and sets `state` to match. Where the terminal erases
+// in the current background colour, the screen is cleared in the colour of most of its blank
+// cells and only the other cells are written; elsewhere every cell is.
+void AppendFullFrame(const Page& wanted, RendererState& state, const TerminalTraits& traits,
+                     TerminalSize size, std::string& out);
 
-// Appends the bytes that make the terminal show `wanted` where it shows `state.shown` now
-// (every cell, when `everything` is set), and updates `state`.
+// Appends the bytes that make the terminal show `wanted` where it shows `state.shown` now,
+// and updates `state`.
 void AppendChangedCells(const Page& wanted, RendererState& state, const TerminalTraits& traits,
-                        TerminalSize size, bool everything, std::string& out);
+                        TerminalSize size, std::string& out);
 
 }  // namespace zentrix

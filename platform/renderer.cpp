@@ -121,10 +121,9 @@ std::string RenderFrame(const ScreenView& view, RendererState& state, const Term
         state.valid = true;
         state.size = size;
         state.cursorShown = -1;  // the terminal may have been reset behind our back
-        bool cleared = AppendClear(page, state, traits, size, out);
-        AppendChangedCells(page, state, traits, size, !cleared, out);
+        AppendFullFrame(page, state, traits, size, out);
     } else if (page != state.shown) {
-        AppendChangedCells(page, state, traits, size, false, out);
+        AppendChangedCells(page, state, traits, size, out);
     }
     AppendCursor(view, state, OriginFor(size), out);
     return out;
